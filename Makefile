@@ -1,0 +1,43 @@
+# Entry points; the build itself is CMake + Ninja in build/.
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+
+.PHONY: all bootstrap configure build play test bench sanitize format clean
+
+all: build
+
+bootstrap:
+	@tools/bootstrap
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
+
+configure: $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: bootstrap build
+	@echo "The window is not built yet: running the headless demo instead."
+	$(BUILD)/swarm-arena --headless --frames 600 --seed 1
+
+test: bootstrap build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: bootstrap build
+	$(BUILD)/bench/swarm_bench --benchmark_counters_tabular=true
+
+sanitize: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DSWARM_SANITIZE=ON -DSWARM_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+struct RoutineId;
+
+// Base of every behaviour. The scene calls, in this order over a component's life:
+// Awake (at creation, or at first activation of an inactive object), OnEnable, Start (once, before
+// the first Update), Update and LateUpdate each frame, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    std::string_view name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, awake and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait; it belongs to this component from then on.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool live_ = false;  // awake, enabled and active: OnEnable has run more recently than OnDisable
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+void Engine::Frame(float unscaledStep) {
+    Time::Advance(std::clamp(unscaledStep, 0.0f, Time::kMaxStep));
+
+    InputState& input = Input::State();
+    input.BeginFrame();
+    platform_->PollInput(input);
+
+    if (Scene* scene = SceneManager::GetActiveScene()) {
+        if (EventSystem* events = EventSystem::current())
+            events->Process();
+        scene->physics().Step();
+        scene->RunStarts();
+        scene->RunUpdates();
+        scene->routines().RunTimed();
+        scene->RunLateUpdates();
+        scene->routines().RunEndOfFrame();
+        scene->FlushDestroyed();
+    }
+    SceneManager::ProcessPendingLoad();
+
+    if (Scene* scene = SceneManager::GetActiveScene())
+        platform_->Render(*scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+class Platform;
+
+// Runs frames: input, physics sync and triggers, pending Starts, Update, timed routines,
+// LateUpdate, end of frame (end-of-frame routines, destruction, scene load), render.
+class Engine {
+public:
+    explicit Engine(Platform& platform) : platform_(&platform) {}
+
+    // One frame of the given real duration (clamped to Time::kMaxStep).
+    void Frame(float unscaledStep);
+    Platform& platform() const { return *platform_; }
+
+private:
+    Platform* platform_;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named, tagged scene object with a transform and components. Created and owned by its scene.
+class GameObject : public Object {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return *scene_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // Destruction was asked for; it happens at the end of the frame.
+    bool destroyRequested() const { return destroyRequested_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& component = *owned;
+        Attach(std::move(owned));
+        return component;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get()))
+                return typed;
+        }
+        return nullptr;
+    }
+
+    // This object first, then its descendants depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (T* own = GetComponent<T>())
+            return own;
+        for (Transform* child : transform_.children()) {
+            if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return found;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get()))
+                out.push_back(typed);
+        }
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+    void RefreshActiveInHierarchy();
+
+    Scene* scene_;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+
+}  // namespace engine

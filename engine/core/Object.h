@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// A slot index plus a generation: stale once its object has been destroyed, even when the slot
+// has been reused by a newer object.
+struct Handle {
+    std::uint32_t index = UINT32_MAX;
+    std::uint32_t generation = 0;
+
+    friend bool operator==(const Handle&, const Handle&) = default;
+};
+
+class Object;
+
+// Process-wide slot table behind every Ref<T>. Main thread only.
+class Registry {
+public:
+    static Handle Acquire(Object* object);
+    static void Release(Handle handle);
+    static bool Alive(Handle handle) {
+        return handle.index < Slots().size() &&
+               Slots()[handle.index].generation == handle.generation &&
+               Slots()[handle.index].object != nullptr;
+    }
+    static std::size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+    static std::vector<std::uint32_t>& FreeList();
+};
+
+// Base of everything a Ref<T> can point at: game objects and components.
+class Object {
+public:
+    Object() : handle_(Registry::Acquire(this)) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { Registry::Release(handle_); }
+
+    Handle handle() const { return handle_; }
+
+private:
+    Handle handle_;
+};
+
+}  // namespace engine

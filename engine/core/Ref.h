@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Weak link to a game object or component: reads as none once the target has been destroyed.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : target_(target), handle_(target ? target->handle() : Handle{}) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return target_ && Registry::Alive(handle_) ? target_ : nullptr; }
+    T* operator->() const {
+        T* target = get();
+        assert(target && "dereferencing a Ref whose target is gone");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() { *this = Ref(); }
+
+    // Same target; two links to destroyed objects compare equal to each other and to none.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    T* target_ = nullptr;
+    Handle handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/routine/RoutineScheduler.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)),
+      buildIndex_(buildIndex),
+      routines_(std::make_unique<RoutineScheduler>()),
+      physics_(std::make_unique<PhysicsWorld>()) {}
+
+Scene::~Scene() {
+    for (Component* c : components_) {
+        if (!c)
+            continue;
+        if (c->live_) {
+            c->live_ = false;
+            GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        if (c->awoken_)
+            GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+    // Routine frames may hold links into objects: end them before the objects go.
+    routines_.reset();
+    objects_.clear();
+    physics_.reset();
+}
+
+GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(objectName)));
+    GameObject& object = *objects_.back();
+    if (parent)
+        object.transform().SetParent(parent, false);
+    return object;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.destroyRequested_)
+        return;
+    object.destroyRequested_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+void Scene::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return;
+    // Swap out first: an Awake that instantiates opens a batch of its own.
+    std::vector<Component*> waking;
+    waking.swap(pendingAwake_);
+    for (Component* c : waking)
+        WakeIfReady(*c);
+}
+
+void Scene::OnComponentAttached(Component& component) {
+    components_.push_back(&component);
+    if (inBatch()) {
+        pendingAwake_.push_back(&component);
+    } else {
+        WakeIfReady(component);
+    }
+}
+
+void Scene::WakeIfReady(Component& c) {
+    if (c.awoken_ || !c.gameObject().activeInHierarchy())
+        return;
+    c.awoken_ = true;
+    GuardedCall(c, "Awake", [&c] { c.Awake(); });
+    RefreshLive(c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStart_.push_back(&c);
+    }
+}
+
+void Scene::RefreshLive(Component& c) {
+    bool live = c.awoken_ && c.enabled_ && c.gameObject().activeInHierarchy();
+    if (live == c.live_)
+        return;
+    c.live_ = live;
+    if (live) {
+        GuardedCall(c, "OnEnable", [&c] { c.OnEnable(); });
+    } else {
+        GuardedCall(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+}
+
+void Scene::RunStarts() {
+    // Objects created by a Start start in the same phase; disabled ones wait for their enabling.
+    std::vector<Component*> waiting;
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (!c->live_) {
+                waiting.push_back(c);
+                continue;
+            }
+            c->startQueued_ = false;
+            c->started_ = true;
+            GuardedCall(*c, "Start", [c] { c->Start(); });
+        }
+    }
+    pendingStart_.swap(waiting);
+}
+
+void Scene::RunUpdates() {
+    const std::size_t count = components_.size();  // components made during Update wait a frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_)
+            GuardedCall(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::RunLateUpdates() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && c->live_)
+            GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    // Copy: an OnDestroy below may re-parent.
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children)
+        DestroyNow(child->gameObject());
+    object.destroyRequested_ = true;
+    for (const auto& owned : object.components_) {
+        Component* c = owned.get();
+        if (c->live_) {
+            c->live_ = false;
+            GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
+        }
+        if (c->awoken_)
+            GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        routines_->StopAll(c->handle());
+        c->awoken_ = false;  // never twice, also when a child was queued on its own
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (destroyQueue_.empty())
+        return;
+    // OnDestroy may ask for more destruction; those go in this same flush.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
+        DestroyNow(*destroyQueue_[i]);
+    destroyQueue_.clear();
+
+    auto dying = [](const Component* c) { return c->gameObject().destroyRequested_; };
+    std::erase_if(components_, dying);
+    std::erase_if(pendingStart_, dying);
+    std::erase_if(pendingAwake_, dying);
+    // Detach the survivors' links first, then free: children before parents is not guaranteed.
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& o) { return o->destroyRequested_; });
+}
+
+GameObject* Scene::Find(std::string_view objectName, bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (o->name == objectName && !o->destroyRequested_ &&
+            (includeInactive || o->activeInHierarchy())) {
+            return o.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->transform().parent())
+            roots.push_back(o.get());
+    }
+    return roots;
+}
+
+}  // namespace engine

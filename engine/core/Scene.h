@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Transform;
+class PhysicsWorld;
+class RoutineScheduler;
+
+// Owns a scene's objects, their components, its colliders and its routines, and runs the
+// lifecycle phases of a frame over them. Everything in it ends with it.
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks the object and its children; they go at the end of the frame.
+    void Destroy(GameObject& object);
+
+    // While a batch is open, Awake calls wait until the outermost batch closes, so a builder can
+    // wire components and set their fields before any of them wakes.
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
+    PhysicsWorld& physics() { return *physics_; }
+    RoutineScheduler& routines() { return *routines_; }
+
+    // First object with this name, active ones only (inactive ones when asked).
+    GameObject* Find(std::string_view objectName, bool includeInactive = false) const;
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t objectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Frame phases, in the order the engine calls them.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void OnComponentAttached(Component& component);
+    void WakeIfReady(Component& component);
+    void RefreshLive(Component& component);
+    void DestroyNow(GameObject& object);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> pendingAwake_;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    int batchDepth_ = 0;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<PhysicsWorld> physics_;
+};
+
+}  // namespace engine

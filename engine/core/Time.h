@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The frame clock. Set by the engine at the start of every frame; game code reads it.
+struct Time {
+    static constexpr float kDefaultStep = 1.0f / 60.0f;
+    // The window never lets one frame cover more than this.
+    static constexpr float kMaxStep = 1.0f / 3.0f;
+
+    static inline float deltaTime = 0.0f;          // scaled: 0 while paused
+    static inline float unscaledDeltaTime = 0.0f;  // as measured (or the fixed headless step)
+    static inline double time = 0.0;               // scaled seconds since the first frame
+    static inline double unscaledTime = 0.0;
+    static inline float timeScale = 1.0f;
+    static inline std::uint64_t frameCount = 0;
+
+    static void Reset() {
+        deltaTime = unscaledDeltaTime = 0.0f;
+        time = unscaledTime = 0.0;
+        timeScale = 1.0f;
+        frameCount = 0;
+    }
+    static void Advance(float unscaledStep) {
+        unscaledDeltaTime = unscaledStep;
+        deltaTime = unscaledStep * timeScale;
+        unscaledTime += unscaledStep;
+        time += deltaTime;
+        ++frameCount;
+    }
+};
+
+}  // namespace engine

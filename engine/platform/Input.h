@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom-left, y up
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Escape, Count };
+
+// Parses the names used by input scripts and the command line ("R", "Left", "Return", ...).
+bool KeyFromName(std::string_view name, KeyCode& out);
+
+// What the platform saw this frame. The platform writes it between BeginFrame and the frame's
+// phases; game code reads it through Input.
+struct InputState {
+    std::vector<Touch> touches;
+    glm::vec2 mousePosition{0.0f};
+    std::array<bool, 3> mouseHeld{};
+    std::array<bool, 3> mouseDown{};
+    std::array<bool, 3> mouseUp{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysHeld{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysDown{};
+    std::array<bool, static_cast<int>(KeyCode::Count)> keysUp{};
+    std::string text;  // UTF-8 typed this frame
+    bool multiTouchEnabled = true;
+    bool touchSupported = false;
+
+    // Clears the one-frame edges, drops ended touches and makes the rest stationary.
+    void BeginFrame();
+    // Platform helpers that keep the edges and touch phases consistent.
+    void PressMouse(int button, glm::vec2 position);
+    void ReleaseMouse(int button, glm::vec2 position);
+    void MoveMouse(glm::vec2 position);
+    void TouchDown(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchUp(int fingerId, glm::vec2 position);
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+};
+
+// Read side, for game code.
+class Input {
+public:
+    static InputState& State();
+
+    static int touchCount() { return static_cast<int>(State().touches.size()); }
+    static const Touch& GetTouch(int index) {
+        return State().touches.at(static_cast<std::size_t>(index));
+    }
+    static bool multiTouchEnabled() { return State().multiTouchEnabled; }
+    static void SetMultiTouchEnabled(bool on) { State().multiTouchEnabled = on; }
+    static bool touchSupported() { return State().touchSupported; }
+
+    static glm::vec3 mousePosition() { return glm::vec3(State().mousePosition, 0.0f); }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+
+    // "Horizontal": left/A -1, right/D +1; "Vertical": down/S -1, up/W +1; unknown names 0.
+    static float GetAxis(std::string_view axisName);
+    static bool GetKey(KeyCode key) { return State().keysHeld[static_cast<int>(key)]; }
+    static bool GetKeyDown(KeyCode key) { return State().keysDown[static_cast<int>(key)]; }
+    static bool GetKeyUp(KeyCode key) { return State().keysUp[static_cast<int>(key)]; }
+    static const std::string& inputString() { return State().text; }
+
+    static void Reset() { State() = InputState{}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+
+struct RoutineState;
+
+// Identifies one started routine, for StopCoroutine.
+struct RoutineId {
+    std::uint64_t value = 0;
+    bool valid() const { return value != 0; }
+    friend bool operator==(const RoutineId&, const RoutineId&) = default;
+};
+
+// A timed routine: a coroutine that a component starts and the scene resumes between frames.
+// A routine can co_await WaitForSeconds, WaitForEndOfFrame or another Routine (which then runs
+// to its end before the awaiting one goes on).
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> parent;  // the routine awaiting this one, when nested
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception();
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (handle_)
+                handle_.destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_)
+            handle_.destroy();
+    }
+
+    Handle release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a routine runs it inside the awaiting one's life.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+        handle_.promise().state = awaiting.promise().state;
+        handle_.promise().parent = awaiting;
+        return handle_;
+    }
+    void await_resume() const noexcept {}
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// Resumes on the first frame on which the scaled time has passed the wait; never in the frame
+// in which the wait began, so a zero wait is one frame.
+struct WaitForSeconds {
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the end of the current frame, after every LateUpdate.
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+// Frame times are sums of float steps; a wait of exactly n steps must not slip a frame.
+constexpr double kWakeTolerance = 1e-6;
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.parent && !p.state->stopped)
+        return p.parent;
+    p.state->finished = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    const char* what = "unknown exception";
+    std::exception_ptr error = std::current_exception();
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+        if (state && state->ownerComponent)
+            LogCallbackFault(*state->ownerComponent, "routine", what);
+    } catch (...) {
+        if (state && state->ownerComponent)
+            LogCallbackFault(*state->ownerComponent, "routine", what);
+    }
+    // The whole chain ends: an awaiting routine does not go on past a failed one.
+    if (state)
+        state->stopped = true;
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+    RoutineState& s = *h.promise().state;
+    s.leaf = h;
+    s.wait = RoutineState::Wait::Time;
+    s.wakeTime = Time::time + static_cast<double>(seconds);
+    s.waitFrame = Time::frameCount;
+}
+
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
+    RoutineState& s = *h.promise().state;
+    s.leaf = h;
+    s.wait = RoutineState::Wait::EndOfFrame;
+    s.waitFrame = Time::frameCount;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : states_) {
+        if (s->root && !s->executing)
+            s->root.destroy();
+    }
+}
+
+RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle root = routine.release();
+    if (!root)
+        return {};
+    if (!owner.gameObject().activeInHierarchy()) {
+        Log::Line("cannot start a routine on inactive object " + owner.gameObject().name);
+        root.destroy();
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = RoutineId{nextId_++};
+    state->owner = owner.handle();
+    state->ownerComponent = &owner;
+    state->root = root;
+    state->leaf = root;
+    root.promise().state = state.get();
+    RoutineState& s = *state;
+    states_.push_back(std::move(state));
+    Resume(s);
+    if (resumeDepth_ == 0)
+        Reap();
+    return s.finished || s.stopped ? RoutineId{} : s.id;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    for (auto& s : states_) {
+        if (s->id == id)
+            s->stopped = true;
+    }
+    if (resumeDepth_ == 0)
+        Reap();
+}
+
+void RoutineScheduler::StopAll(Handle owner) {
+    bool any = false;
+    for (auto& s : states_) {
+        if (s->owner == owner) {
+            s->stopped = true;
+            any = true;
+        }
+    }
+    if (any && resumeDepth_ == 0)
+        Reap();
+}
+
+void RoutineScheduler::Resume(RoutineState& s) {
+    if (s.stopped || s.finished)
+        return;
+    if (!Registry::Alive(s.owner)) {
+        s.stopped = true;
+        return;
+    }
+    s.wait = RoutineState::Wait::None;
+    s.executing = true;
+    ++resumeDepth_;
+    s.leaf.resume();
+    --resumeDepth_;
+    s.executing = false;
+}
+
+void RoutineScheduler::RunTimed() {
+    const std::uint64_t frame = Time::frameCount;
+    const double now = Time::time + kWakeTolerance;
+    const std::size_t count = states_.size();  // routines started on the way wait their turn
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& s = *states_[i];
+        if (s.wait == RoutineState::Wait::Time && s.waitFrame < frame && now >= s.wakeTime)
+            Resume(s);
+    }
+    Reap();
+}
+
+void RoutineScheduler::RunEndOfFrame() {
+    const std::size_t count = states_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& s = *states_[i];
+        if (s.wait == RoutineState::Wait::EndOfFrame && s.waitFrame <= Time::frameCount)
+            Resume(s);
+    }
+    Reap();
+}
+
+void RoutineScheduler::Reap() {
+    std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) {
+        if (s->executing || !(s->finished || s->stopped))
+            return false;
+        s->root.destroy();
+        return true;
+    });
+}
+
+std::size_t RoutineScheduler::activeCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        states_.begin(), states_.end(), [](const auto& s) { return !s->finished && !s->stopped; }));
+}
+
+}  // namespace engine

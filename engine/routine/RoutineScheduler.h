@@ -1,0 +1,58 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+
+class Component;
+
+struct RoutineState {
+    enum class Wait { None, Time, EndOfFrame };
+
+    RoutineId id;
+    Handle owner;
+    const Component* ownerComponent = nullptr;  // for log lines; read only while the owner lives
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
+    Wait wait = Wait::None;
+    double wakeTime = 0.0;
+    std::uint64_t waitFrame = 0;
+    bool executing = false;
+    bool finished = false;
+    bool stopped = false;
+};
+
+// The routines of one scene. Resumes them in the order they were started; a routine whose owner
+// has gone (destroyed or deactivated) never resumes again.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    RoutineId Start(Component& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAll(Handle owner);
+
+    void RunTimed();       // after Update: waits whose time has come
+    void RunEndOfFrame();  // after LateUpdate
+
+    std::size_t activeCount() const;
+
+private:
+    void Resume(RoutineState& state);
+    void Reap();
+
+    std::vector<std::unique_ptr<RoutineState>> states_;
+    std::uint64_t nextId_ = 1;
+    int resumeDepth_ = 0;
+};
+
+}  // namespace engine

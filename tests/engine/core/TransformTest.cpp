@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "../TestEngine.h"
+#include "engine/core/GameObject.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+void ExpectNear(glm::vec3 a, glm::vec3 b) {
+    EXPECT_NEAR(a.x, b.x, kEps);
+    EXPECT_NEAR(a.y, b.y, kEps);
+    EXPECT_NEAR(a.z, b.z, kEps);
+}
+
+class TransformTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    void SetUp() override {
+        scene = &Load([](Scene&) {});
+    }
+    Transform& Make(const char* name, Transform* parent = nullptr) {
+        return scene->CreateObject(name, parent).transform();
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(TransformTest, EulerZAndAxes) {
+    Transform& t = Make("t");
+    struct Case {
+        float degrees;
+        glm::vec3 up;
+    };
+    for (Case c :
+         {Case{0, {0, 1, 0}}, Case{90, {-1, 0, 0}}, Case{180, {0, -1, 0}}, Case{270, {1, 0, 0}}}) {
+        t.SetEulerZ(c.degrees);
+        ExpectNear(t.up(), c.up);
+        EXPECT_NEAR(t.eulerZ(), c.degrees, kEps);
+    }
+    t.SetEulerZ(-90);
+    EXPECT_NEAR(t.eulerZ(), 270, kEps);
+    t.SetUp({1, 0, 0});
+    EXPECT_NEAR(t.eulerZ(), 270, kEps);
+    t.SetUp({0, -1, 0});  // opposite of the current up: half a turn about z, not a flip through z
+    ExpectNear(t.up(), {0, -1, 0});
+    ExpectNear(t.forward(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ChildFollowsParentAndTranslateIgnoresScale) {
+    Transform& parent = Make("p");
+    Transform& child = Make("c", &parent);
+    child.SetLocalPosition({0, 2, 0});
+    parent.SetPosition({10, 0, 0});
+    parent.SetEulerZ(90);
+    parent.SetLocalScale({2, 2, 2});
+    ExpectNear(child.position(), {6, 0, 0});
+    ExpectNear(child.lossyScale(), {2, 2, 2});
+    parent.Translate({0, 1, 0});  // along its own up, which now points to -x
+    ExpectNear(parent.position(), {9, 0, 0});
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldOrLocal) {
+    Transform& a = Make("a");
+    Transform& b = Make("b");
+    a.SetPosition({5, 5, 0});
+    a.SetLocalScale({2, 2, 1});
+    b.SetPosition({1, 2, 0});
+    b.SetParent(&a, true);
+    ExpectNear(b.position(), {1, 2, 0});
+    ExpectNear(b.lossyScale(), {1, 1, 1});
+    b.SetParent(nullptr, false);
+    ExpectNear(b.position(), b.localPosition());
+    Transform& c = Make("c");
+    c.SetLocalPosition({1, 0, 0});
+    c.SetParent(&a, false);
+    ExpectNear(c.position(), {7, 5, 0});
+    a.SetParent(&c);  // a cycle: refused
+    EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST_F(TransformTest, LookRotationPointsForwardWithTheUpHint) {
+    Transform& t = Make("t");
+    t.SetForward({1, 0, 0}, {0, 1, 0});
+    ExpectNear(t.forward(), {1, 0, 0});
+    ExpectNear(t.up(), {0, 1, 0});
+    t.LookAt({0, 0, 0}, {0, 0, 1});  // target at own position: degenerate, stays valid
+    EXPECT_NEAR(glm::length(t.rotation()), 1.0f, kEps);
+}
+
+}  // namespace
