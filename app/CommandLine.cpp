@@ -1,0 +1,115 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool ParseCount(std::string_view text, std::uint64_t& out) {
+    if (text.empty() || text.front() == '-' || text.front() == '+')
+        return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::string_view> args) : args_(args) {}
+    bool done() const { return i_ >= args_.size(); }
+    std::string_view next() { return args_[i_++]; }
+    // The value of a flag: the next argument, or the part after '='.
+    bool value(std::string_view flag, std::string_view inlineValue, bool hasInline,
+               std::string_view& out, std::string& error) {
+        if (hasInline) {
+            out = inlineValue;
+        } else if (!done()) {
+            out = next();
+        } else {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        if (out.empty()) {
+            error = std::string(flag) + " needs a value";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::span<const std::string_view> args_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
+    CommandLineResult result;
+    Options& o = result.options;
+    std::string& error = result.error;
+    Reader reader(args);
+    while (!reader.done() && error.empty()) {
+        std::string_view arg = reader.next();
+        std::string_view flag = arg;
+        std::string_view inlineValue;
+        bool hasInline = false;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+            hasInline = true;
+        }
+        auto noValue = [&] {
+            if (hasInline)
+                error = std::string(flag) + " takes no value";
+        };
+        std::string_view v;
+        if (flag == "--help" || flag == "-h") {
+            noValue();
+            o.help = true;
+        } else if (flag == "--version") {
+            noValue();
+            o.version = true;
+        } else if (flag == "--headless") {
+            noValue();
+            o.headless = true;
+        } else if (flag == "--quiet") {
+            noValue();
+            o.quiet = true;
+        } else if (flag == "--frames") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.frames)) {
+                error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
+            }
+        } else if (flag == "--seed") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.seed)) {
+                error = "--seed needs a whole number, not '" + std::string(v) + "'";
+            }
+        } else if (flag == "--data-dir") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.dataDir = std::filesystem::path(v);
+        } else if (flag == "--input-script") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.inputScript = std::filesystem::path(v);
+        } else if (flag == "--assets") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.assetsDir = std::filesystem::path(v);
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+        }
+    }
+    return result;
+}
+
+std::string_view Usage() {
+    return "usage: swarm-arena [options]\n"
+           "  --headless            run without a window, with a fixed 1/60 s frame\n"
+           "  --frames N            frames to run headless (default 600)\n"
+           "  --seed S              seed of the game's random draws (default 1)\n"
+           "  --data-dir D          folder of the profile and preferences\n"
+           "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
+           "  --assets D            folder that holds Resources/\n"
+           "  --quiet               no log lines on stderr\n"
+           "  --version             print the version and exit\n"
+           "  --help                print this help and exit\n";
+}
+
+}  // namespace app

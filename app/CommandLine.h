@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::uint64_t frames = 600;
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> inputScript;
+    std::optional<std::filesystem::path> assetsDir;
+    bool quiet = false;
+};
+
+struct CommandLineResult {
+    Options options;
+    std::string error;  // empty when the line was good
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Never throws.
+[[nodiscard]] CommandLineResult ParseCommandLine(std::span<const std::string_view> args);
+
+std::string_view Usage();
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+app::CommandLineResult Parse(std::vector<std::string_view> args) {
+    return app::ParseCommandLine(args);
+}
+
+TEST(CommandLineTest, GoodLines) {
+    auto r = Parse({"--headless", "--frames", "120", "--seed=42", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120u);
+    EXPECT_EQ(r.options.seed, 42u);
+    EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
+    EXPECT_TRUE(Parse({}).ok());
+    EXPECT_TRUE(Parse({"--help"}).options.help);
+}
+
+TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "whole number of frames, not 'ten'"},
+        {{"--frames", "-5"}, "not '-5'"},
+        {{"--frames", "12x"}, "not '12x'"},
+        {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        {{"--data-dir="}, "--data-dir needs a value"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"headless"}, "unknown option 'headless'"},
+    };
+    for (const Case& c : cases) {
+        auto r = Parse(c.args);
+        EXPECT_FALSE(r.ok());
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
