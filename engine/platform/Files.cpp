@@ -1,0 +1,182 @@
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path>& OverridePath() {
+    static std::optional<fs::path> path;
+    return path;
+}
+
+std::string Reason(int error) {
+    return std::strerror(error);
+}
+
+void LogFailure(std::string_view action, const fs::path& file, const std::string& reason) {
+    Log::Line("files: cannot " + std::string(action) + " " + file.string() + ": " + reason);
+}
+
+bool WriteFully(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool ReadFully(int fd, std::string& out) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Unique per process and call, so two writers of the same file never share a temp file.
+fs::path TempNameFor(const fs::path& file) {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
+    return file.parent_path() / name;
+}
+
+// Writes and syncs the temp file; returns the errno of the first failure, or 0.
+int WriteTemp(const fs::path& temp, std::string_view content) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (!WriteFully(fd, content))
+        error = errno != 0 ? errno : EIO;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); that is not
+// a failure of the write.
+void SyncFolder(const fs::path& folder, const fs::path& file) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        LogFailure("sync the folder of", file, Reason(errno) + " (new content written)");
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void Files::SetDataPath(fs::path path) {
+    OverridePath() = std::move(path);
+}
+
+const fs::path& Files::DataPath() {
+    auto& path = OverridePath();
+    if (!path)
+        path = DefaultDataPath();
+    return *path;
+}
+
+fs::path Files::DefaultDataPath() {
+    // Relative XDG values are invalid by the base-directory rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "swarm-arena";
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return fs::path(home) / ".local/share/swarm-arena";
+    // No home at all (some service accounts): keep data next to where the game runs.
+    return fs::path("swarm-arena-data");
+}
+
+bool Files::EnsureDataPath() {
+    const fs::path& path = DataPath();
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    std::error_code statError;  // keeps ec as the reason creation failed
+    if (fs::is_directory(path, statError))
+        return true;
+    LogFailure("create data folder", path, ec ? ec.message() : "not a folder");
+    return false;
+}
+
+std::optional<std::string> Files::ReadAll(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            LogFailure("read", file, Reason(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string content;
+    int error = 0;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else {
+        if (info.st_size > 0)
+            content.reserve(static_cast<std::size_t>(info.st_size));
+        if (!ReadFully(fd, content))
+            error = errno;
+    }
+    ::close(fd);
+    if (error == 0)
+        return content;
+    LogFailure("read", file, Reason(error));
+    return std::nullopt;
+}
+
+bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
+    if (file.filename().empty()) {
+        LogFailure("write", file, "no file name");
+        return false;
+    }
+    // The temp file must be in the same folder: rename is only atomic within one file system.
+    const fs::path temp = TempNameFor(file);
+    int error = WriteTemp(temp, content);
+    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        LogFailure("write", file, Reason(error));
+        return false;
+    }
+    const fs::path folder = file.parent_path();
+    SyncFolder(folder.empty() ? fs::path(".") : folder, file);
+    return true;
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The per-user data folder (preferences, replays) and whole-file reads and crash-safe writes.
+class Files {
+public:
+    // Overrides the data folder, e.g. from --data-dir or for tests.
+    static void SetDataPath(std::filesystem::path path);
+    // The folder set above, else DefaultDataPath().
+    static const std::filesystem::path& DataPath();
+    // $XDG_DATA_HOME/swarm-arena, else $HOME/.local/share/swarm-arena.
+    static std::filesystem::path DefaultDataPath();
+    // Creates DataPath() if needed; logs and returns false when it cannot.
+    static bool EnsureDataPath();
+
+    // nullopt when the file is missing (silently) or cannot be read (with a log line).
+    [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+    // Replaces the file's content all at once: a crash leaves either the old or the new content,
+    // never a mix. On failure the old content stays, a log line says why, and it returns false.
+    [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,
+                                          std::string_view content);
+    static bool Exists(const std::filesystem::path& path);
+};
+
+}  // namespace engine

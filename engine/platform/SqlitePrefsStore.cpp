@@ -1,0 +1,375 @@
+#include "engine/platform/SqlitePrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Failure kind for writes while no database is open; SQLite result codes are all positive.
+constexpr int kMemoryOnly = -1;
+
+// Owns a one-off statement so every early return finalizes it.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+// Text with its byte length, so values holding NUL bytes survive the round trip.
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    if (text == nullptr)
+        return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT_MAX))
+        return SQLITE_TOOBIG;
+    // An empty string_view may carry a null pointer, which SQLite would store as NULL.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    return sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT);
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32] = {};
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+fs::path UnusedAsideName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    fs::path candidate = base;
+    std::error_code ec;
+    // Two failures within one second must not overwrite the first kept copy.
+    for (int n = 1; fs::exists(candidate, ec) && n < 1000; ++n) {
+        candidate = base + "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+// A stale -wal next to a fresh database could be replayed into it, so it goes with the main file
+// or, failing that, is deleted.
+bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suffix) {
+    const fs::path from = file.string() + suffix;
+    std::error_code ec;
+    if (!fs::exists(from, ec))
+        return true;
+    fs::rename(from, aside.string() + suffix, ec);
+    if (!ec)
+        return true;
+    fs::remove(from, ec);
+    if (!ec)
+        return true;
+    Log::Line("prefs: cannot move or remove " + from.string() + ": " + ec.message());
+    return false;
+}
+
+bool MoveAside(const fs::path& file) {
+    const fs::path aside = UnusedAsideName(file);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Line("prefs: cannot move damaged " + file.string() + " aside: " + ec.message());
+        return false;
+    }
+    const bool wal = MoveCompanion(file, aside, "-wal");
+    const bool shm = MoveCompanion(file, aside, "-shm");
+    Log::Line("prefs: " + file.string() + " was damaged; kept it as " + aside.string() +
+              " and started a fresh one");
+    return wal && shm;
+}
+
+// The few characters that would end the path part of a file: URI.
+std::string UriPath(const fs::path& file) {
+    std::string out;
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool EnsureParentFolder(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    if (parent.empty())
+        return true;
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    std::error_code statError;  // keeps ec as the reason creation failed
+    if (fs::is_directory(parent, statError))
+        return true;
+    Log::Line("prefs: cannot create folder " + parent.string() + ": " +
+              (ec ? ec.message() : std::string("not a folder")));
+    return false;
+}
+
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(fs::path file) : file_(std::move(file)) {}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    CloseDatabase();
+}
+
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
+    Status status = EnsureParentFolder(file) ? store->OpenDatabase() : Status::Unavailable;
+    if (status == Status::Corrupt) {
+        // Moved while still open: closing a connection to a file SQLite cannot read deletes the
+        // -wal and -shm files by name, and those belong with the kept copy.
+        const bool moved = MoveAside(file);
+        store->CloseDatabase();
+        status = moved ? store->OpenDatabase() : Status::Unavailable;
+    }
+    if (status != Status::Ok) {
+        store->CloseDatabase();
+        if (status == Status::Unavailable)
+            store->LoadReadOnly();
+        Log::Line("prefs: " + file.string() +
+                  " is unavailable; preferences are kept in memory only");
+    }
+    return store;
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
+    cache_.Clear();
+    const int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK)
+        return Fail(rc, "cannot open");
+    // A second game instance holding the lock briefly should not turn saves into failures.
+    sqlite3_busy_timeout(db_, 2000);
+    Status status = QuickCheck();
+    if (status != Status::Ok)
+        return status;
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        Log::Line("prefs: " + file_.string() + " is read-only");
+        return Status::Unavailable;
+    }
+    status = Configure();
+    if (status == Status::Ok)
+        status = LoadValues();
+    if (status == Status::Ok)
+        status = PrepareStatements();
+    return status;
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::QuickCheck() {
+    Statement check;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check.handle);
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "cannot read");
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
+    const std::string verdict = text != nullptr ? text : "";
+    if (verdict == "ok")
+        return Status::Ok;
+    Log::Line("prefs: " + file_.string() + " failed its integrity check: " + verdict);
+    return Status::Corrupt;
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::Configure() {
+    Statement journal;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(journal.handle);
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "cannot set up");
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.handle, 0));
+    if (mode == nullptr || std::string_view(mode) != "wal") {
+        // Some file systems cannot share memory for WAL; the rollback journal is still safe.
+        Log::Line("prefs: " + file_.string() + " runs without WAL (" +
+                  std::string(mode != nullptr ? mode : "?") + ")");
+    }
+    rc = sqlite3_exec(db_,
+                      "PRAGMA synchronous=FULL;"
+                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
+                      nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Status::Ok : Fail(rc, "cannot set up");
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::LoadValues() {
+    Statement select;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select.handle, nullptr);
+    // A prefs table with other columns is not ours to read: treat the file as damaged.
+    if (rc == SQLITE_ERROR)
+        return Fail(SQLITE_CORRUPT, "unexpected table layout in");
+    int skipped = 0;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(select.handle);
+        if (rc == SQLITE_ROW && !LoadRow(select.handle))
+            ++skipped;
+    }
+    if (skipped > 0) {
+        Log::Line("prefs: ignored " + std::to_string(skipped) + " unusable values in " +
+                  file_.string());
+    }
+    return rc == SQLITE_DONE ? Status::Ok : Fail(rc, "cannot read");
+}
+
+bool SqlitePrefsStore::LoadRow(sqlite3_stmt* row) {
+    const std::string key = ColumnText(row, 0);
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t number = sqlite3_column_int64(row, 1);
+            if (number < INT_MIN || number > INT_MAX)
+                return false;
+            cache_.SetInt(key, static_cast<int>(number));
+            return true;
+        }
+        case SQLITE_TEXT:
+            cache_.SetString(key, ColumnText(row, 1));
+            return true;
+        default:
+            return false;
+    }
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {
+    int rc = sqlite3_prepare_v3(db_,
+                                "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                                SQLITE_PREPARE_PERSISTENT, &erase_, nullptr);
+    }
+    return rc == SQLITE_OK ? Status::Ok : Fail(rc, "cannot prepare");
+}
+
+void SqlitePrefsStore::LoadReadOnly() {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec))
+        return;
+    // immutable: no locks, no -wal or -shm, so this works where nothing may be written. Changes
+    // still waiting in a -wal are missed, which is acceptable for a best-effort read.
+    const std::string uri = "file:" + UriPath(file_) + "?immutable=1";
+    const bool loaded = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                        nullptr) == SQLITE_OK &&
+                        QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
+    CloseDatabase();
+    if (!loaded) {
+        cache_.Clear();
+        return;
+    }
+    Log::Line("prefs: read the saved values from " + file_.string() +
+              "; changes will not be saved");
+}
+
+void SqlitePrefsStore::CloseDatabase() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    sqlite3_close_v2(db_);
+    upsert_ = nullptr;
+    erase_ = nullptr;
+    db_ = nullptr;
+}
+
+SqlitePrefsStore::Status SqlitePrefsStore::Fail(int code, std::string_view what) {
+    const char* reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    Log::Line("prefs: " + std::string(what) + " " + file_.string() + ": " + reason);
+    return IsDamage(code) ? Status::Corrupt : Status::Unavailable;
+}
+
+int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) {
+    return cache_.GetInt(key, defaultValue);
+}
+
+void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    cache_.SetInt(key, value);
+    WriteInt(key, value);
+}
+
+std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return cache_.GetString(key, defaultValue);
+}
+
+void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+    cache_.SetString(key, value);
+    WriteString(key, value);
+}
+
+bool SqlitePrefsStore::HasKey(std::string_view key) {
+    return cache_.HasKey(key);
+}
+
+void SqlitePrefsStore::DeleteKey(std::string_view key) {
+    cache_.DeleteKey(key);
+    Erase(key);
+}
+
+void SqlitePrefsStore::WriteInt(std::string_view key, int value) {
+    if (db_ == nullptr)
+        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(upsert_, 2, value);
+    Run(upsert_, rc, key);
+}
+
+void SqlitePrefsStore::WriteString(std::string_view key, std::string_view value) {
+    if (db_ == nullptr)
+        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    int rc = BindText(upsert_, 1, key);
+    if (rc == SQLITE_OK)
+        rc = BindText(upsert_, 2, value);
+    Run(upsert_, rc, key);
+}
+
+void SqlitePrefsStore::Erase(std::string_view key) {
+    if (db_ == nullptr)
+        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    Run(erase_, BindText(erase_, 1, key), key);
+}
+
+bool SqlitePrefsStore::Run(sqlite3_stmt* statement, int bindResult, std::string_view key) {
+    const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+    std::string reason;
+    if (rc != SQLITE_DONE)
+        reason = bindResult != SQLITE_OK ? sqlite3_errstr(rc) : sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE)
+        return true;
+    ReportWriteFailure(rc & 0xff, key, reason);
+    return false;
+}
+
+void SqlitePrefsStore::ReportWriteFailure(int kind, std::string_view key, std::string_view reason) {
+    // One line per kind of failure: a broken disk must not flood the log on every score update.
+    if (!reportedFailures_.insert(kind).second)
+        return;
+    Log::Line("prefs: could not save '" + std::string(key) + "' to " + file_.string() + ": " +
+              std::string(reason) + " (kept in memory; further failures like this are not logged)");
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Preferences in one SQLite file. Every Set is committed before it returns (WAL, synchronous=FULL)
+// so a crash or power cut never loses a saved score; reads come from an in-memory copy.
+// When the file cannot be used the store keeps working in memory and says so in the log.
+class SqlitePrefsStore final : public PrefsStore {
+public:
+    // Never null. A damaged file is moved aside under a timestamped name and a fresh one started;
+    // an unwritable location leaves the store in memory only (see Persistent()).
+    [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
+
+    ~SqlitePrefsStore() override;
+    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) override;
+    void SetInt(std::string_view key, int value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+
+    // False when values are kept in memory only and will not survive the process.
+    [[nodiscard]] bool Persistent() const { return db_ != nullptr; }
+    [[nodiscard]] const std::filesystem::path& File() const { return file_; }
+
+private:
+    enum class Status { Ok, Corrupt, Unavailable };
+
+    explicit SqlitePrefsStore(std::filesystem::path file);
+
+    Status OpenDatabase();
+    Status QuickCheck();
+    Status Configure();
+    Status LoadValues();
+    bool LoadRow(sqlite3_stmt* row);
+    Status PrepareStatements();
+    void LoadReadOnly();
+    void CloseDatabase();
+    Status Fail(int code, std::string_view what);
+
+    void WriteInt(std::string_view key, int value);
+    void WriteString(std::string_view key, std::string_view value);
+    void Erase(std::string_view key);
+    bool Run(sqlite3_stmt* statement, int bindResult, std::string_view key);
+    void ReportWriteFailure(int kind, std::string_view key, std::string_view reason);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+    MemoryPrefsStore cache_;
+    std::set<int> reportedFailures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+// Each test gets its own resource root inside a temp folder; the real root comes back after.
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = Resources::Root();
+        Resources::SetRoot(temp_ / "Resources");
+        Log::Clear();
+    }
+    void TearDown() override { Resources::SetRoot(previousRoot_); }
+
+    fs::path Write(std::string_view name, std::string_view content) {
+        return temp_.Write("Resources/" + std::string(name), content);
+    }
+
+    TempFolder temp_;
+    fs::path previousRoot_;
+};
+
+std::string PngHeader(unsigned width, unsigned height) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (unsigned value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png += static_cast<char>(value >> shift);
+    }
+    return png + std::string(5, '\0');
+}
+
+TEST_F(ResourcesTest, TextTriesTxtThenJsonThenBareName) {
+    Write("Levels/a.txt", "a-txt");
+    Write("Levels/a.json", "a-json");
+    Write("Levels/b.json", "b-json");
+    Write("Levels/c", "c-bare");
+    EXPECT_EQ(Resources::LoadText("Levels/a"), "a-txt");
+    EXPECT_EQ(Resources::LoadText("Levels/b"), "b-json");
+    EXPECT_EQ(Resources::LoadText("Levels/c"), "c-bare");
+}
+
+TEST_F(ResourcesTest, MissingResourceIsLoggedOnceByName) {
+    EXPECT_EQ(Resources::LoadText("Character/js3"), std::nullopt);
+    EXPECT_TRUE(Log::Contains("resource not found: Character/js3"));
+
+    Log::Clear();
+    EXPECT_EQ(Resources::LoadSprite("Character/js3"), std::nullopt);
+    EXPECT_EQ(Resources::LoadSprite("Character/js3"), std::nullopt);
+    EXPECT_EQ(Log::Lines().size(), 1u);
+}
+
+TEST_F(ResourcesTest, NamesLeavingTheRootAreRefused) {
+    temp_.Write("secret.txt", "outside");
+    for (const char* name : {"../secret", "Levels/../../secret", "/etc/hostname", ""}) {
+        SCOPED_TRACE(name);
+        Log::Clear();
+        EXPECT_EQ(Resources::LoadText(name), std::nullopt);
+        EXPECT_EQ(Resources::LoadSprite(name), std::nullopt);
+        EXPECT_FALSE(Log::Lines().empty());
+    }
+}
+
+TEST_F(ResourcesTest, SpriteSizeComesFromSvgRootOrPngHeader) {
+    struct Case {
+        const char* content;
+        std::optional<std::pair<int, int>> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="32"/>)", {{64, 32}}},
+        {"<?xml version='1.0'?>\n<!-- a > b -->\n<!DOCTYPE svg>\n<svg\n width='10px' "
+         "height='20.4px'></svg>",
+         {{10, 20}}},
+        {R"(<svg viewBox="0 0 48 24"><rect width="5" height="5"/></svg>)", {{48, 24}}},
+        {R"(<svg width="100" viewBox="0,0,50,25"/>)", {{100, 50}}},
+        {R"(<svg width="100%" height="100%" viewBox="-5 -5 30 40"/>)", {{30, 40}}},
+        {R"(<svg width="25.4mm" height="1in"/>)", {{96, 96}}},
+        {R"(<svg width="50%" height="10"/>)", std::nullopt},
+        {R"(<svg><rect width="5" height="5"/></svg>)", std::nullopt},
+        {R"(<html width="5" height="5"/>)", std::nullopt},
+        {R"(<svg width="5" height="5")", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        Resources::ClearCache();
+        Write("s.svg", c.content);
+        const auto sprite = Resources::LoadSprite("s");
+        ASSERT_EQ(sprite.has_value(), c.size.has_value());
+        if (!sprite)
+            continue;
+        EXPECT_EQ(std::pair(sprite->width, sprite->height), *c.size);
+        EXPECT_EQ(sprite->name, "s");
+        EXPECT_EQ(sprite->file, Resources::Root() / "s.svg");
+    }
+
+    Write("Units/p.png", PngHeader(300, 200));
+    Write("Units/bad.png", PngHeader(3, 3).substr(0, 20));
+    const auto png = Resources::LoadSprite("Units/p");
+    ASSERT_TRUE(png.has_value());
+    EXPECT_EQ(std::pair(png->width, png->height), std::pair(300, 200));
+    EXPECT_EQ(Resources::LoadSprite("Units/bad"), std::nullopt);
+}
+
+TEST_F(ResourcesTest, SvgIsPreferredAndSpritesAreCached) {
+    const fs::path svg = Write("Character/hero.svg", R"(<svg width="8" height="9"/>)");
+    Write("Character/hero.png", PngHeader(1, 1));
+    const auto first = Resources::LoadSprite("Character/hero");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->file, svg);
+
+    fs::remove(svg);  // the cached entry must not touch the disk again
+    const auto second = Resources::LoadSprite("Character/hero");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->width, 8);
+}
+
+}  // namespace
+}  // namespace engine
