@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/UiEvent.h"
+
+namespace engine {
+
+// Calls its listeners when clicked. Needs a Graphic on its object or below it to be hit.
+class Button : public Component,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler {
+public:
+    UiEvent<> onClick{*this, "onClick"};
+    bool interactable = true;
+
+    // Held down by at least one pointer: the renderer's pressed look.
+    bool pressed() const { return interactable && pressCount_ > 0; }
+
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
+    void OnPointerClick(const PointerEventData& data) override;
+    void OnDisable() override;
+
+private:
+    int pressCount_ = 0;  // two fingers may hold it at once
+};
+
+}  // namespace engine

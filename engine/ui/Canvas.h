@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+// The root of a screen-space overlay: its object sits at the screen centre, scaled so that the
+// canvas is referenceWidth units wide whatever the screen. Widgets below it lay out in canvas
+// units and end up in screen pixels. Canvases are root objects.
+class Canvas : public Component {
+public:
+    float referenceWidth = 960.0f;
+
+    float scaleFactor() const;
+    glm::vec2 screenSize() const;
+    // Adds the RectTransform on first use, laid out for the current screen.
+    RectTransform& rectTransform();
+
+    // Follows a changed screen size (children keep their anchored positions); cheap otherwise.
+    void Refresh();
+
+    // Enabled canvases in creation order: the order they are drawn and hit-tested in.
+    static const std::vector<Canvas*>& liveCanvases();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    bool ScreenChanged() const;
+
+    RectTransform* rect_ = nullptr;
+    glm::ivec2 appliedScreen_{0};
+    float appliedReference_ = 0.0f;
+    bool applied_ = false;
+    std::uint64_t serial_ = NextSerial();
+
+    static std::uint64_t NextSerial();
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/ScaleTween.h"
+
+namespace engine {
+
+class GameObject;
+
+// Small timed property changes for UI feedback (popups, pulses).
+class Tween {
+public:
+    // From the current localScale to toScale over duration seconds of scaled time, after delay.
+    // A new call on the same object replaces the running one; duration 0 jumps after the delay.
+    static ScaleTween& ScaleTo(GameObject& target, glm::vec3 toScale, float duration,
+                               float delay = 0.0f);
+};
+
+}  // namespace engine
