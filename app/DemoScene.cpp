@@ -61,7 +61,7 @@ void BuildDemo(Scene& scene) {
     scene.CreateObject("Reporter").AddComponent<Reporter>();
     Prefab wanderer{"Wanderer", [](GameObject& root) {
                         root.AddComponent<Wanderer>().speed = Random::Range(2.0f, 6.0f);
-                        root.AddComponent<CircleCollider2D>().radius = Random::Range(0.5f, 2.0f);
+                        root.AddComponent<CircleCollider2D>().SetRadius(Random::Range(0.5f, 2.0f));
                     }};
     for (int i = 0; i < kWanderers; ++i) {
         Instantiate(wanderer, {Random::Range(-kHalfWidth, kHalfWidth),

@@ -1,0 +1,35 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+bool Collider2D::CompareTag(std::string_view tag) const {
+    return gameObject().CompareTag(tag);
+}
+
+glm::vec2 Collider2D::worldCenter() const {
+    return glm::vec2(transform().TransformPoint(glm::vec3(offset_, 0.0f)));
+}
+
+void Collider2D::Awake() {
+    world_ = &gameObject().scene().physics();
+    world_->Add(*this);
+    transform().SetChangeListener(this);
+}
+
+void Collider2D::OnDestroy() {
+    transform().SetChangeListener(nullptr);
+    if (world_)
+        world_->Remove(*this);
+    world_ = nullptr;
+}
+
+void Collider2D::OnTransformChanged() {
+    if (world_)
+        world_->MarkMoved(*this);
+}
+
+}  // namespace engine

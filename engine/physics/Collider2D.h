@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class TriggerListener;
+
+// Base of the 2D colliders. Registers with its scene's physics while it exists and tells the
+// physics when its transform moved, so only moved colliders are re-synced.
+class Collider2D : public Component, public TransformListener {
+public:
+    bool isTrigger = true;
+
+    const glm::vec2& offset() const { return offset_; }
+    void SetOffset(glm::vec2 offset) {
+        offset_ = offset;
+        Resized();
+    }
+
+    bool CompareTag(std::string_view tag) const;
+    // Takes part in queries and contacts: enabled, on an active object, registered.
+    bool participates() const { return proxyId_ >= 0 && isActiveAndEnabled(); }
+
+    glm::vec2 worldCenter() const;
+    virtual float worldRadius() const = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnTransformChanged() override;
+
+protected:
+    // The shape changed without a move: queue a re-sync all the same.
+    void Resized() { OnTransformChanged(); }
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld* world_ = nullptr;
+    std::int32_t proxyId_ = -1;
+    glm::vec2 offset_{0.0f};
+    // World circle as of the last sync; every query runs after a sync, so these are current.
+    glm::vec2 center_{0.0f};
+    float radius_ = 0.0f;
+    std::uint32_t serial_ = 0;  // never reused within a world: pair keys stay unambiguous
+    bool queued_ = false;
+    // Listener components of the object, refreshed when its component count changes.
+    std::vector<TriggerListener*> listeners_;
+    std::vector<Component*> listenerComponents_;
+    std::size_t seenComponentCount_ = SIZE_MAX;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+
+#include "engine/physics/ContactFilter2D.h"
+
+namespace engine {
+
+class Collider2D;
+
+// Queries over the colliders of the collider's own scene.
+class Physics2D {
+public:
+    // Colliders overlapping the given one, never itself, into the caller's buffer; returns how
+    // many were written (at most results.size()). Allocates nothing.
+    static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                               std::span<Collider2D*> results);
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class Collider2D;
+struct ContactFilter2D;
+
+// The colliders of one scene in Box2D's dynamic AABB tree, used directly: the game needs overlaps
+// and trigger contacts, not rigid-body dynamics. Moved colliders are re-synced lazily, before
+// every query and before the contacts of a frame are computed.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
+    // Once per frame: sync, then trigger enter / stay / exit.
+    void Step();
+
+    // Fills results with colliders overlapping the given one (never itself); returns the count.
+    int Overlap(const Collider2D& collider, const ContactFilter2D& filter,
+                std::span<Collider2D*> results);
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+
+    // Called by the colliders.
+    void Add(Collider2D& collider);
+    void Remove(Collider2D& collider);
+    void MarkMoved(Collider2D& collider);
+
+private:
+    struct Contact {
+        std::uint64_t key;  // (smaller serial << 32) | larger serial
+        Collider2D* a;
+        Collider2D* b;
+    };
+
+    template <class Sink>
+    struct OverlapWalk;
+    template <class Sink>
+    OverlapWalk<Sink> MakeWalk(const Collider2D& self, bool useTriggers, Sink sink) const;
+    static b2AABB BoundsOf(const Collider2D& c);
+    static void Measure(Collider2D& c);
+
+    void SyncMoved();
+    void Sync(Collider2D& collider);
+    void RefreshListeners(Collider2D& collider);
+    void CollectContacts();
+    void Deliver(Collider2D& self, Collider2D& other, int kind);
+
+    b2DynamicTree tree_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> moved_;
+    std::vector<Contact> previous_;
+    std::vector<Contact> current_;
+    std::uint32_t nextSerial_ = 1;
+};
+
+}  // namespace engine

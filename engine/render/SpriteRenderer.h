@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A sprite drawn in the world at its object, `size` world units before the object's scale.
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;  // resource name, e.g. "Character/js3"
+    glm::vec4 color{1.0f};
+    glm::vec2 size{1.0f};
+    glm::vec2 pivot{0.5f};  // (0, 0.5): drawn from its left edge, as a bar that fills rightwards
+    int sortingOrder = 0;
+};
+
+}  // namespace engine

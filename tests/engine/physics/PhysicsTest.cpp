@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "../TestEngine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TriggerListener.h"
+
+using namespace engine;
+
+namespace {
+
+class Contacts : public Component, public TriggerListener {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter2D(Collider2D& o) override {
+        events.push_back("enter " + o.gameObject().name);
+    }
+    void OnTriggerStay2D(Collider2D& o) override {
+        events.push_back("stay " + o.gameObject().name);
+    }
+    void OnTriggerExit2D(Collider2D& o) override {
+        events.push_back("exit " + o.gameObject().name);
+    }
+};
+
+class PhysicsTest : public ::testing::Test, public enginetest::EngineFixture {
+protected:
+    void SetUp() override {
+        scene = &Load([](Scene&) {});
+    }
+
+    CircleCollider2D& Circle(const char* name, glm::vec2 at, float radius,
+                             Transform* parent = nullptr) {
+        GameObject& o = scene->CreateObject(name, parent);
+        o.transform().SetLocalPosition({at, 0.0f});
+        auto& c = o.AddComponent<CircleCollider2D>();
+        c.SetRadius(radius);
+        return c;
+    }
+    int Query(const Collider2D& c) {
+        return Physics2D::OverlapCollider(c, ContactFilter2D::NoFilter(), buffer);
+    }
+
+    Scene* scene = nullptr;
+    std::array<Collider2D*, 10> buffer{};
+};
+
+TEST_F(PhysicsTest, QueryFillsAtMostTheBufferAndNeverReturnsItself) {
+    CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
+    for (int i = 0; i < 15; ++i)
+        Circle("near", {0.1f * i, 0}, 0.5f);
+    Circle("far", {10, 0}, 0.5f);
+    ASSERT_EQ(Query(self), 10);
+    for (Collider2D* c : buffer) {
+        EXPECT_NE(c, &self);
+        EXPECT_EQ(c->gameObject().name, "near");
+    }
+}
+
+TEST_F(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
+    GameObject& body = scene->CreateObject("body");
+    CircleCollider2D& circle = Circle("circle", {0, 0}, 1.0f, &body.transform());
+    body.AddComponent<CircleCollider2D>().SetRadius(0.2f);  // on the parent: a different collider
+    Circle("edge", {1.5f, 0}, 0.5f);
+    EXPECT_EQ(Query(circle), 2);
+}
+
+TEST_F(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
+    GameObject& parent = scene->CreateObject("parent");
+    CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
+    CircleCollider2D& other = Circle("other", {3, 0}, 0.5f);
+    EXPECT_EQ(Query(c), 0);
+    parent.transform().SetLocalScale({3, 3, 1});
+    EXPECT_FLOAT_EQ(c.worldRadius(), 3.0f);
+    EXPECT_EQ(Query(c), 1);
+    other.transform().SetPosition({20, 0, 0});  // no frame in between
+    EXPECT_EQ(Query(c), 0);
+    parent.transform().SetPosition({19, 0, 0});
+    EXPECT_EQ(Query(c), 1);
+}
+
+TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
+    CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
+    CircleCollider2D& a = Circle("a", {0.5f, 0}, 0.5f);
+    CircleCollider2D& b = Circle("b", {-0.5f, 0}, 0.5f);
+    a.gameObject().SetActive(false);
+    b.SetEnabled(false);
+    EXPECT_EQ(Query(self), 0);
+    b.SetEnabled(true);
+    EXPECT_EQ(Query(self), 1);
+    self.gameObject().SetActive(false);
+    EXPECT_EQ(Query(self), 0);
+}
+
+TEST_F(PhysicsTest, TriggerEnterStayExitOverFrames) {
+    CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
+    Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
+    CircleCollider2D& mover = Circle("mover", {1.5f, 0}, 1.0f);
+    Frames(2);
+    mover.transform().SetPosition({5, 0, 0});
+    Frames(1);
+    EXPECT_EQ(contacts.events,
+              (std::vector<std::string>{"enter mover", "stay mover", "exit mover"}));
+
+    contacts.events.clear();
+    mover.transform().SetPosition({0, 0, 0});
+    Frames(1);
+    mover.gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter mover", "exit mover"}));
+}
+
+TEST_F(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
+    CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
+    Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
+    CircleCollider2D& other = Circle("other", {0.5f, 0}, 1.0f);
+    Frames(1);
+    Destroy(other.gameObject());
+    Frames(2);
+    EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter other", "stay other"}));
+    EXPECT_EQ(scene->physics().colliderCount(), 1u);
+    EXPECT_EQ(Query(listenerCircle), 0);
+}
+
+}  // namespace
