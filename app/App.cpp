@@ -30,8 +30,7 @@ public:
         engine::Files::EnsureDataPath();  // logs and goes on in memory when it cannot
         prefs_ = engine::SqlitePrefsStore::Open(engine::Files::DataPath() / "prefs.db");
         engine::PrefsStore::SetCurrent(prefs_.get());
-        if (o.assetsDir)
-            engine::Resources::SetRoot(*o.assetsDir / "Resources");
+        if (o.assetsDir) engine::Resources::SetRoot(*o.assetsDir / "Resources");
     }
     ~Services() {
         engine::SceneManager::UnloadActive();
@@ -76,8 +75,7 @@ int RunHeadless(const Options& o) {
 }  // namespace
 
 int Run(const Options& options) {
-    if (options.quiet)
-        engine::Log::SetEcho(false);
+    if (options.quiet) engine::Log::SetEcho(false);
     if (!options.headless) {
         engine::Log::Line("the window is not built yet: running the headless demo instead");
     }

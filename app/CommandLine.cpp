@@ -7,8 +7,7 @@ namespace app {
 namespace {
 
 bool ParseCount(std::string_view text, std::uint64_t& out) {
-    if (text.empty() || text.front() == '-' || text.front() == '+')
-        return false;
+    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -59,8 +58,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             hasInline = true;
         }
         auto noValue = [&] {
-            if (hasInline)
-                error = std::string(flag) + " takes no value";
+            if (hasInline) error = std::string(flag) + " takes no value";
         };
         std::string_view v;
         if (flag == "--help" || flag == "-h") {

@@ -10,8 +10,7 @@ std::atomic<bool> gCounting{false};
 void* Allocate(std::size_t size) {
     if (gCounting.load(std::memory_order_relaxed))
         gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace

@@ -37,8 +37,7 @@ Crowd Build(Scene& scene, int scale) {
         auto& c = o.AddComponent<CircleCollider2D>();
         c.SetRadius(radius);
         crowd.all.push_back(&c);
-        if (big)
-            crowd.big.push_back(&c);
+        if (big) crowd.big.push_back(&c);
     };
     for (int i = 0; i < 221 * scale; ++i)
         add(Random::Range(1.0f, 3.0f), true);
@@ -49,6 +48,8 @@ Crowd Build(Scene& scene, int scale) {
 
 void BM_PhysicsFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
+    PhysicsWorld::defaultBroadphase =
+        state.range(1) == 0 ? PhysicsWorld::Broadphase::Grid : PhysicsWorld::Broadphase::Tree;
     Random::InitState(1);
     SceneManager::Register("bench", [](Scene&) {});
     SceneManager::LoadSceneNow("bench");
@@ -88,10 +89,15 @@ void BM_PhysicsFrame(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["colliders"] = static_cast<double>(crowd.all.size());
     SceneManager::ClearRegistry();
+    PhysicsWorld::defaultBroadphase = PhysicsWorld::Broadphase::Grid;
 }
 
 }  // namespace
 
-BENCHMARK(BM_PhysicsFrame)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+// Args: crowd multiplier, broadphase (0 our grid, 1 Box2D's tree); the tree stays as the yardstick.
+BENCHMARK(BM_PhysicsFrame)
+    ->ArgNames({"crowd", "tree"})
+    ->ArgsProduct({{1, 10, 100}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

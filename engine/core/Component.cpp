@@ -19,8 +19,7 @@ std::string_view Component::name() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled)
-        return;
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
     gameObject_->scene().RefreshLive(*this);
 }

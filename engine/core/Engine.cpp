@@ -21,8 +21,7 @@ void Engine::Frame(float unscaledStep) {
     platform_->PollInput(input);
 
     if (Scene* scene = SceneManager::GetActiveScene()) {
-        if (EventSystem* events = EventSystem::current())
-            events->Process();
+        if (EventSystem* events = EventSystem::current()) events->Process();
         scene->physics().Step();
         scene->RunStarts();
         scene->RunUpdates();
@@ -33,8 +32,7 @@ void Engine::Frame(float unscaledStep) {
     }
     SceneManager::ProcessPendingLoad();
 
-    if (Scene* scene = SceneManager::GetActiveScene())
-        platform_->Render(*scene);
+    if (Scene* scene = SceneManager::GetActiveScene()) platform_->Render(*scene);
 }
 
 }  // namespace engine

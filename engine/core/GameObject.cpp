@@ -21,8 +21,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active)
-        return;
+    if (activeSelf_ == active) return;
     activeSelf_ = active;
     RefreshActiveInHierarchy();
 }
@@ -34,8 +33,7 @@ void GameObject::OnParentChanged() {
 void GameObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
-    if (now == activeInHierarchy_)
-        return;
+    if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     {
         // Index loop: an Awake may add components to this object.

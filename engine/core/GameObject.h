@@ -44,8 +44,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()))
-                return typed;
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         }
         return nullptr;
     }
@@ -53,10 +52,8 @@ public:
     // This object first, then its descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return nullptr;
-        if (T* own = GetComponent<T>())
-            return own;
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
         for (Transform* child : transform_.children()) {
             if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive))
                 return found;
@@ -67,8 +64,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()))
-                out.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
         }
     }
 

@@ -17,8 +17,7 @@ void Log::Line(std::string_view text) {
         std::fputc('\n', stderr);
     }
     auto& sink = Sink();
-    if (sink.size() == kSinkCapacity)
-        sink.pop_front();
+    if (sink.size() == kSinkCapacity) sink.pop_front();
     sink.emplace_back(text);
 }
 
@@ -28,8 +27,7 @@ const std::deque<std::string>& Log::Lines() {
 
 bool Log::Contains(std::string_view fragment) {
     for (const auto& line : Sink()) {
-        if (line.find(fragment) != std::string::npos)
-            return true;
+        if (line.find(fragment) != std::string::npos) return true;
     }
     return false;
 }

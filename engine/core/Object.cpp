@@ -29,8 +29,7 @@ Handle Registry::Acquire(Object* object) {
 
 void Registry::Release(Handle handle) {
     auto& slots = Slots();
-    if (handle.index >= slots.size() || slots[handle.index].generation != handle.generation)
-        return;
+    if (handle.index >= slots.size() || slots[handle.index].generation != handle.generation) return;
     slots[handle.index].object = nullptr;
     ++slots[handle.index].generation;
     FreeList().push_back(handle.index);

@@ -20,8 +20,7 @@ GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const g
     Scene& scene = ActiveScene();
     scene.BeginBatch();
     GameObject& root = scene.CreateObject(prefab.name, parent);
-    if (prefab.build)
-        prefab.build(root);
+    if (prefab.build) prefab.build(root);
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     scene.EndBatch();

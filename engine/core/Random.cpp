@@ -25,8 +25,7 @@ void Random::InitState(std::uint64_t seed) {
     gState[1] = static_cast<std::uint32_t>(a >> 32);
     gState[2] = static_cast<std::uint32_t>(b);
     gState[3] = static_cast<std::uint32_t>(b >> 32);
-    if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0)
-        gState[0] = 1;
+    if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
 }
 
 std::uint32_t Random::NextUInt() {
@@ -42,8 +41,7 @@ std::uint32_t Random::NextUInt() {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive)
-        return minInclusive;
+    if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Lemire's multiply-shift with rejection: unbiased for every span.
@@ -66,8 +64,7 @@ float Random::value() {
 
 float Random::Range(float minInclusive, float maxInclusive) {
     const float t = value();
-    if (t >= 1.0f)
-        return maxInclusive;
+    if (t >= 1.0f) return maxInclusive;
     return minInclusive + (maxInclusive - minInclusive) * t;
 }
 

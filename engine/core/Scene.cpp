@@ -17,14 +17,12 @@ Scene::Scene(std::string name, int buildIndex)
 
 Scene::~Scene() {
     for (Component* c : components_) {
-        if (!c)
-            continue;
+        if (!c) continue;
         if (c->live_) {
             c->live_ = false;
             GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (c->awoken_)
-            GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (c->awoken_) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     // Routine frames may hold links into objects: end them before the objects go.
     routines_.reset();
@@ -35,21 +33,18 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(objectName)));
     GameObject& object = *objects_.back();
-    if (parent)
-        object.transform().SetParent(parent, false);
+    if (parent) object.transform().SetParent(parent, false);
     return object;
 }
 
 void Scene::Destroy(GameObject& object) {
-    if (object.destroyRequested_)
-        return;
+    if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     destroyQueue_.push_back(&object);
 }
 
 void Scene::EndBatch() {
-    if (batchDepth_ == 0 || --batchDepth_ > 0)
-        return;
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
     // Swap out first: an Awake that instantiates opens a batch of its own.
     std::vector<Component*> waking;
     waking.swap(pendingAwake_);
@@ -67,8 +62,7 @@ void Scene::OnComponentAttached(Component& component) {
 }
 
 void Scene::WakeIfReady(Component& c) {
-    if (c.awoken_ || !c.gameObject().activeInHierarchy())
-        return;
+    if (c.awoken_ || !c.gameObject().activeInHierarchy()) return;
     c.awoken_ = true;
     GuardedCall(c, "Awake", [&c] { c.Awake(); });
     RefreshLive(c);
@@ -80,8 +74,7 @@ void Scene::WakeIfReady(Component& c) {
 
 void Scene::RefreshLive(Component& c) {
     bool live = c.awoken_ && c.enabled_ && c.gameObject().activeInHierarchy();
-    if (live == c.live_)
-        return;
+    if (live == c.live_) return;
     c.live_ = live;
     if (live) {
         GuardedCall(c, "OnEnable", [&c] { c.OnEnable(); });
@@ -113,8 +106,7 @@ void Scene::RunUpdates() {
     const std::size_t count = components_.size();  // components made during Update wait a frame
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->live_)
-            GuardedCall(*c, "Update", [c] { c->Update(); });
+        if (c && c->started_ && c->live_) GuardedCall(*c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -122,8 +114,7 @@ void Scene::RunLateUpdates() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->live_)
-            GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c && c->started_ && c->live_) GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
 
@@ -139,16 +130,14 @@ void Scene::DestroyNow(GameObject& object) {
             c->live_ = false;
             GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
         }
-        if (c->awoken_)
-            GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
+        if (c->awoken_) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
         routines_->StopAll(c->handle());
         c->awoken_ = false;  // never twice, also when a child was queued on its own
     }
 }
 
 void Scene::FlushDestroyed() {
-    if (destroyQueue_.empty())
-        return;
+    if (destroyQueue_.empty()) return;
     // OnDestroy may ask for more destruction; those go in this same flush.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
         DestroyNow(*destroyQueue_[i]);
@@ -176,8 +165,7 @@ GameObject* Scene::Find(std::string_view objectName, bool includeInactive) const
 std::vector<GameObject*> Scene::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_) {
-        if (!o->transform().parent())
-            roots.push_back(o.get());
+        if (!o->transform().parent()) roots.push_back(o.get());
     }
     return roots;
 }

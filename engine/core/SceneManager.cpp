@@ -28,8 +28,7 @@ State& S() {
 int IndexOf(std::string_view name) {
     const auto& reg = S().registry;
     for (std::size_t i = 0; i < reg.size(); ++i) {
-        if (reg[i].name == name)
-            return static_cast<int>(i);
+        if (reg[i].name == name) return static_cast<int>(i);
     }
     return -1;
 }
@@ -41,8 +40,7 @@ void LoadIndexNow(int index) {
     const Entry& entry = s.registry[static_cast<std::size_t>(index)];
     s.active = std::make_unique<Scene>(entry.name, index);
     s.active->BeginBatch();
-    if (entry.builder)
-        entry.builder(*s.active);
+    if (entry.builder) entry.builder(*s.active);
     s.active->EndBatch();
 }
 }  // namespace
@@ -105,8 +103,7 @@ bool SceneManager::loadPending() {
 
 void SceneManager::ProcessPendingLoad() {
     State& s = S();
-    if (!s.pending)
-        return;
+    if (!s.pending) return;
     int index = *s.pending;
     s.pending.reset();
     LoadIndexNow(index);

@@ -21,17 +21,14 @@ float EulerZ(const glm::quat& q) {
     // Twist about z: the heading of the rotated x axis in the x-y plane.
     glm::vec3 x = q * glm::vec3(1, 0, 0);
     float deg = std::atan2(x.y, x.x) * kRadToDeg;
-    if (deg < 0.0f)
-        deg += 360.0f;
-    if (deg >= 360.0f)
-        deg -= 360.0f;
+    if (deg < 0.0f) deg += 360.0f;
+    if (deg >= 360.0f) deg -= 360.0f;
     return deg;
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     float len = glm::length(forward);
-    if (len <= 1e-6f)
-        return glm::quat(1, 0, 0, 0);
+    if (len <= 1e-6f) return glm::quat(1, 0, 0, 0);
     glm::vec3 f = forward / len;
     glm::vec3 r = glm::cross(up, f);
     if (glm::length(r) <= 1e-6f) {
@@ -46,8 +43,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     float lf = glm::length(from);
     float lt = glm::length(to);
-    if (lf <= 1e-6f || lt <= 1e-6f)
-        return glm::quat(1, 0, 0, 0);
+    if (lf <= 1e-6f || lt <= 1e-6f) return glm::quat(1, 0, 0, 0);
     glm::vec3 a = from / lf;
     glm::vec3 b = to / lt;
     float d = glm::dot(a, b);
@@ -75,8 +71,7 @@ void Transform::MarkChanged() {
     worldDirty_ = true;
     if (!changed_) {
         changed_ = true;
-        if (listener_)
-            listener_->OnTransformChanged();
+        if (listener_) listener_->OnTransformChanged();
     }
     // Always descend: a child may have been synced on its own since the parent last changed.
     for (Transform* child : children_)
@@ -84,8 +79,7 @@ void Transform::MarkChanged() {
 }
 
 void Transform::UpdateWorld() const {
-    if (!worldDirty_)
-        return;
+    if (!worldDirty_) return;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_) {
@@ -194,10 +188,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this)
-        return;
-    if (parent && parent->IsChildOf(*this))
-        return;  // would make a cycle
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
@@ -206,8 +198,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
-    if (parent_)
-        parent_->children_.push_back(this);
+    if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
@@ -223,16 +214,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* child : children_) {
-        if (child->gameObject().name == childName)
-            return child;
+        if (child->gameObject().name == childName) return child;
     }
     return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &other)
-            return true;
+        if (t == &other) return true;
     }
     return false;
 }

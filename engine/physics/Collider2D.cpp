@@ -22,14 +22,12 @@ void Collider2D::Awake() {
 
 void Collider2D::OnDestroy() {
     transform().SetChangeListener(nullptr);
-    if (world_)
-        world_->Remove(*this);
+    if (world_) world_->Remove(*this);
     world_ = nullptr;
 }
 
 void Collider2D::OnTransformChanged() {
-    if (world_)
-        world_->MarkMoved(*this);
+    if (world_) world_->MarkMoved(*this);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/SpatialGrid.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ private:
     // World circle as of the last sync; every query runs after a sync, so these are current.
     glm::vec2 center_{0.0f};
     float radius_ = 0.0f;
+    SpatialGrid::CellRange cells_;
+    std::uint32_t queryMark_ = 0;
     std::uint32_t serial_ = 0;  // never reused within a world: pair keys stay unambiguous
     bool queued_ = false;
     // Listener components of the object, refreshed when its component count changes.

@@ -9,8 +9,7 @@ namespace engine {
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results) {
-    if (!collider.participates())
-        return 0;
+    if (!collider.participates()) return 0;
     return collider.gameObject().scene().physics().Overlap(collider, filter, results);
 }
 

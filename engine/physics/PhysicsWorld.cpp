@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -21,35 +22,36 @@ b2AABB Box(glm::vec2 p, float r) {
     return box;
 }
 
-// Walks the tree's candidates for one collider and hands each real overlap to a sink.
 }  // namespace
 
-// Walks the tree's candidates for one collider and hands each real overlap to a sink.
+// Box2D's tree calls back with proxy ids.
 template <class Sink>
-struct PhysicsWorld::OverlapWalk {
+struct PhysicsWorld::TreeWalk {
     const b2DynamicTree* tree;
-    const Collider2D* self;
-    bool useTriggers;
-    Sink sink;
-
+    Sink* sink;
     bool QueryCallback(int32 proxyId) {
-        auto* other = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (other == self || !other->participates())
-            return true;
-        if (!useTriggers && other->isTrigger)
-            return true;
-        const glm::vec2 d = self->center_ - other->center_;
-        const float r = self->radius_ + other->radius_;
-        if (d.x * d.x + d.y * d.y > r * r)
-            return true;
-        return sink(other);
+        return (*sink)(static_cast<Collider2D*>(tree->GetUserData(proxyId)));
     }
 };
 
 template <class Sink>
-PhysicsWorld::OverlapWalk<Sink> PhysicsWorld::MakeWalk(const Collider2D& self, bool useTriggers,
-                                                       Sink sink) const {
-    return OverlapWalk<Sink>{&tree_, &self, useTriggers, std::move(sink)};
+void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink) {
+    auto test = [&](Collider2D* other) {
+        if (other == &self || !other->participates()) return true;
+        if (!useTriggers && other->isTrigger) return true;
+        const glm::vec2 d = self.center_ - other->center_;
+        const float r = self.radius_ + other->radius_;
+        if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
+        return sink(other);
+    };
+    if (broadphase_ == Broadphase::Tree) {
+        TreeWalk<decltype(test)> walk{&tree_, &test};
+        tree_.Query(&walk, BoundsOf(self));
+    } else {
+        grid_.Query(
+            self.center_, self.radius_,
+            [](Collider2D* c) -> std::uint32_t& { return c->queryMark_; }, test);
+    }
 }
 
 b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) {
@@ -59,9 +61,14 @@ b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) {
 void PhysicsWorld::Measure(Collider2D& c) {
     c.center_ = c.worldCenter();
     c.radius_ = c.worldRadius();
+    // A broken transform parks the collider far outside any arena rather than in the broadphase.
+    if (!std::isfinite(c.center_.x) || !std::isfinite(c.center_.y) || !std::isfinite(c.radius_)) {
+        c.center_ = glm::vec2(1e30f);
+        c.radius_ = 0.0f;
+    }
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld(Broadphase broadphase) : broadphase_(broadphase) {
     colliders_.reserve(64);
     moved_.reserve(64);
 }
@@ -77,15 +84,25 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Add(Collider2D& c) {
     c.serial_ = nextSerial_++;
     Measure(c);
-    c.proxyId_ = tree_.CreateProxy(BoundsOf(c), &c);
+    if (broadphase_ == Broadphase::Tree) {
+        c.proxyId_ = tree_.CreateProxy(BoundsOf(c), &c);
+    } else {
+        grid_.Insert(&c, c.center_, c.radius_, c.cells_);
+        c.proxyId_ = 0;  // registered
+    }
     c.queued_ = false;
     c.transform().ClearChanged();
     colliders_.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider2D& c) {
-    if (c.proxyId_ >= 0)
-        tree_.DestroyProxy(c.proxyId_);
+    if (c.proxyId_ >= 0) {
+        if (broadphase_ == Broadphase::Tree) {
+            tree_.DestroyProxy(c.proxyId_);
+        } else {
+            grid_.Remove(&c, c.cells_);
+        }
+    }
     c.proxyId_ = -1;
     std::erase(colliders_, &c);
     std::erase(moved_, &c);
@@ -94,8 +111,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
 }
 
 void PhysicsWorld::MarkMoved(Collider2D& c) {
-    if (c.queued_ || c.proxyId_ < 0)
-        return;
+    if (c.queued_ || c.proxyId_ < 0) return;
     c.queued_ = true;
     moved_.push_back(&c);
 }
@@ -103,10 +119,13 @@ void PhysicsWorld::MarkMoved(Collider2D& c) {
 void PhysicsWorld::Sync(Collider2D& c) {
     c.queued_ = false;
     c.transform().ClearChanged();
-    if (c.proxyId_ < 0)
-        return;
+    if (c.proxyId_ < 0) return;
     Measure(c);
-    tree_.MoveProxy(c.proxyId_, BoundsOf(c), b2Vec2(0.0f, 0.0f));
+    if (broadphase_ == Broadphase::Tree) {
+        tree_.MoveProxy(c.proxyId_, BoundsOf(c), b2Vec2(0.0f, 0.0f));
+    } else {
+        grid_.Move(&c, c.center_, c.radius_, c.cells_);
+    }
 }
 
 void PhysicsWorld::SyncMoved() {
@@ -119,22 +138,19 @@ void PhysicsWorld::SyncMoved() {
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,
                           std::span<Collider2D*> results) {
     SyncMoved();
-    if (results.empty())
-        return 0;
+    if (results.empty()) return 0;
     int count = 0;
     const int capacity = static_cast<int>(results.size());
-    auto walk = MakeWalk(collider, filter.useTriggers, [&](Collider2D* other) {
+    ForEachOverlap(collider, filter.useTriggers, [&](Collider2D* other) {
         results[static_cast<std::size_t>(count++)] = other;
         return count < capacity;
     });
-    tree_.Query(&walk, BoundsOf(collider));
     return count;
 }
 
 void PhysicsWorld::RefreshListeners(Collider2D& c) {
     const auto& components = c.gameObject().components();
-    if (components.size() == c.seenComponentCount_)
-        return;
+    if (components.size() == c.seenComponentCount_) return;
     c.seenComponentCount_ = components.size();
     c.listeners_.clear();
     c.listenerComponents_.clear();
@@ -150,17 +166,14 @@ void PhysicsWorld::CollectContacts() {
     current_.clear();
     for (Collider2D* c : colliders_) {
         RefreshListeners(*c);
-        if (c->listeners_.empty() || !c->participates())
-            continue;
-        auto walk = MakeWalk(*c, true, [this, c](Collider2D* other) {
-            if (!c->isTrigger && !other->isTrigger)
-                return true;  // solid pairs are not triggers
+        if (c->listeners_.empty() || !c->participates()) continue;
+        ForEachOverlap(*c, true, [this, c](Collider2D* other) {
+            if (!c->isTrigger && !other->isTrigger) return true;  // solid pairs are not triggers
             Collider2D* a = c->serial_ < other->serial_ ? c : other;
             Collider2D* b = a == c ? other : c;
             current_.push_back(Contact{(std::uint64_t(a->serial_) << 32) | b->serial_, a, b});
             return true;
         });
-        tree_.Query(&walk, BoundsOf(*c));
     }
     auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     std::sort(current_.begin(), current_.end(), byKey);
@@ -172,8 +185,7 @@ void PhysicsWorld::CollectContacts() {
 void PhysicsWorld::Deliver(Collider2D& self, Collider2D& other, int kind) {
     for (std::size_t i = 0; i < self.listeners_.size(); ++i) {
         Component* component = self.listenerComponents_[i];
-        if (!component->isActiveAndEnabled())
-            continue;
+        if (!component->isActiveAndEnabled()) continue;
         TriggerListener* listener = self.listeners_[i];
         switch (kind) {
             case kEnter:

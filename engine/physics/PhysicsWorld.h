@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/SpatialGrid.h"
+
 namespace engine {
 
 class Collider2D;
@@ -16,7 +18,13 @@ struct ContactFilter2D;
 // every query and before the contacts of a frame are computed.
 class PhysicsWorld {
 public:
-    PhysicsWorld();
+    // Both broadphases give the same overlaps; the grid is the default (see bench/PhysicsBench).
+    enum class Broadphase { Grid, Tree };
+
+    // What new scenes get; the benchmark and the tests switch it.
+    static inline Broadphase defaultBroadphase = Broadphase::Grid;
+
+    explicit PhysicsWorld(Broadphase broadphase = defaultBroadphase);
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
     ~PhysicsWorld();
@@ -43,9 +51,10 @@ private:
     };
 
     template <class Sink>
-    struct OverlapWalk;
+    struct TreeWalk;
+    // Calls sink(other) for each collider overlapping self, until sink returns false.
     template <class Sink>
-    OverlapWalk<Sink> MakeWalk(const Collider2D& self, bool useTriggers, Sink sink) const;
+    void ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink);
     static b2AABB BoundsOf(const Collider2D& c);
     static void Measure(Collider2D& c);
 
@@ -55,7 +64,9 @@ private:
     void CollectContacts();
     void Deliver(Collider2D& self, Collider2D& other, int kind);
 
+    Broadphase broadphase_;
     b2DynamicTree tree_;
+    SpatialGrid grid_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> moved_;
     std::vector<Contact> previous_;

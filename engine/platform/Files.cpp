@@ -34,10 +34,8 @@ void LogFailure(std::string_view action, const fs::path& file, const std::string
 bool WriteFully(int fd, std::string_view content) {
     while (!content.empty()) {
         const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         content.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -47,12 +45,9 @@ bool ReadFully(int fd, std::string& out) {
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
         out.append(buffer, static_cast<std::size_t>(got));
     }
 }
@@ -68,15 +63,11 @@ fs::path TempNameFor(const fs::path& file) {
 // Writes and syncs the temp file; returns the errno of the first failure, or 0.
 int WriteTemp(const fs::path& temp, std::string_view content) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     int error = 0;
-    if (!WriteFully(fd, content))
-        error = errno != 0 ? errno : EIO;
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
+    if (!WriteFully(fd, content)) error = errno != 0 ? errno : EIO;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }
 
@@ -84,8 +75,7 @@ int WriteTemp(const fs::path& temp, std::string_view content) {
 // a failure of the write.
 void SyncFolder(const fs::path& folder, const fs::path& file) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     if (::fsync(fd) != 0 && errno != EINVAL) {
         LogFailure("sync the folder of", file, Reason(errno) + " (new content written)");
     }
@@ -100,8 +90,7 @@ void Files::SetDataPath(fs::path path) {
 
 const fs::path& Files::DataPath() {
     auto& path = OverridePath();
-    if (!path)
-        path = DefaultDataPath();
+    if (!path) path = DefaultDataPath();
     return *path;
 }
 
@@ -112,8 +101,7 @@ fs::path Files::DefaultDataPath() {
         return fs::path(xdg) / "swarm-arena";
     }
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return fs::path(home) / ".local/share/swarm-arena";
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local/share/swarm-arena";
     // No home at all (some service accounts): keep data next to where the game runs.
     return fs::path("swarm-arena-data");
 }
@@ -123,8 +111,7 @@ bool Files::EnsureDataPath() {
     std::error_code ec;
     fs::create_directories(path, ec);
     std::error_code statError;  // keeps ec as the reason creation failed
-    if (fs::is_directory(path, statError))
-        return true;
+    if (fs::is_directory(path, statError)) return true;
     LogFailure("create data folder", path, ec ? ec.message() : "not a folder");
     return false;
 }
@@ -132,8 +119,7 @@ bool Files::EnsureDataPath() {
 std::optional<std::string> Files::ReadAll(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            LogFailure("read", file, Reason(errno));
+        if (errno != ENOENT && errno != ENOTDIR) LogFailure("read", file, Reason(errno));
         return std::nullopt;
     }
     struct stat info {};
@@ -142,14 +128,11 @@ std::optional<std::string> Files::ReadAll(const fs::path& file) {
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         error = EISDIR;
     } else {
-        if (info.st_size > 0)
-            content.reserve(static_cast<std::size_t>(info.st_size));
-        if (!ReadFully(fd, content))
-            error = errno;
+        if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
+        if (!ReadFully(fd, content)) error = errno;
     }
     ::close(fd);
-    if (error == 0)
-        return content;
+    if (error == 0) return content;
     LogFailure("read", file, Reason(error));
     return std::nullopt;
 }
@@ -162,8 +145,7 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
     // The temp file must be in the same folder: rename is only atomic within one file system.
     const fs::path temp = TempNameFor(file);
     int error = WriteTemp(temp, content);
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0)
-        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
         LogFailure("write", file, Reason(error));

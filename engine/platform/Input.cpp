@@ -47,19 +47,15 @@ void InputState::BeginFrame() {
 
 void InputState::PressMouse(int button, glm::vec2 position) {
     mousePosition = position;
-    if (!ValidButton(button))
-        return;
-    if (!mouseHeld[button])
-        mouseDown[button] = true;
+    if (!ValidButton(button)) return;
+    if (!mouseHeld[button]) mouseDown[button] = true;
     mouseHeld[button] = true;
 }
 
 void InputState::ReleaseMouse(int button, glm::vec2 position) {
     mousePosition = position;
-    if (!ValidButton(button))
-        return;
-    if (mouseHeld[button])
-        mouseUp[button] = true;
+    if (!ValidButton(button)) return;
+    if (mouseHeld[button]) mouseUp[button] = true;
     mouseHeld[button] = false;
 }
 
@@ -78,18 +74,15 @@ void InputState::TouchDown(int fingerId, glm::vec2 position) {
 
 void InputState::TouchMove(int fingerId, glm::vec2 position) {
     Touch* t = FindTouch(touches, fingerId);
-    if (!t)
-        return;
+    if (!t) return;
     t->deltaPosition += position - t->position;
     t->position = position;
-    if (t->phase != TouchPhase::Began)
-        t->phase = TouchPhase::Moved;
+    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
 }
 
 void InputState::TouchUp(int fingerId, glm::vec2 position) {
     Touch* t = FindTouch(touches, fingerId);
-    if (!t)
-        return;
+    if (!t) return;
     t->deltaPosition += position - t->position;
     t->position = position;
     t->phase = TouchPhase::Ended;
@@ -97,15 +90,13 @@ void InputState::TouchUp(int fingerId, glm::vec2 position) {
 
 void InputState::PressKey(KeyCode key) {
     const int k = static_cast<int>(key);
-    if (!keysHeld[k])
-        keysDown[k] = true;
+    if (!keysHeld[k]) keysDown[k] = true;
     keysHeld[k] = true;
 }
 
 void InputState::ReleaseKey(KeyCode key) {
     const int k = static_cast<int>(key);
-    if (keysHeld[k])
-        keysUp[k] = true;
+    if (keysHeld[k]) keysUp[k] = true;
     keysHeld[k] = false;
 }
 

@@ -38,8 +38,7 @@ std::string_view NextWord(std::string_view& rest) {
 // Error messages quote the offending word, cut short so a garbage line stays readable.
 std::string Quote(std::string_view word) {
     constexpr std::size_t kMax = 32;
-    if (word.size() <= kMax)
-        return "'" + std::string(word) + "'";
+    if (word.size() <= kMax) return "'" + std::string(word) + "'";
     return "'" + std::string(word.substr(0, kMax)) + "...'";
 }
 
@@ -48,8 +47,7 @@ template <typename T>
 std::optional<T> ParseNumber(std::string_view word) {
     T value{};
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size())
-        return std::nullopt;
+    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
     return value;
 }
 
@@ -58,13 +56,11 @@ bool ValidUtf8(std::string_view text) {
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > text.size())
-            return false;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + length > text.size()) return false;
         char32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
+            if ((next & 0xC0) != 0x80) return false;
             code = (code << 6) | (next & 0x3F);
         }
         static constexpr char32_t kMinForLength[5] = {0, 0, 0x80, 0x800, 0x10000};
@@ -79,15 +75,13 @@ bool ValidUtf8(std::string_view text) {
 // Empty when nothing but an optional comment is left.
 std::string CheckEnd(std::string_view rest) {
     const std::string_view word = NextWord(rest);
-    if (word.empty() || word.front() == '#')
-        return {};
+    if (word.empty() || word.front() == '#') return {};
     return "unexpected " + Quote(word) + " after the event";
 }
 
 std::string ParseFloatArg(std::string_view& rest, std::string_view what, float& out) {
     const std::string_view word = NextWord(rest);
-    if (word.empty() || word.front() == '#')
-        return "missing " + std::string(what);
+    if (word.empty() || word.front() == '#') return "missing " + std::string(what);
     const auto value = ParseNumber<float>(word);
     if (!value || !std::isfinite(*value))
         return "bad number " + Quote(word) + " for " + std::string(what);
@@ -97,8 +91,7 @@ std::string ParseFloatArg(std::string_view& rest, std::string_view what, float& 
 
 std::string ParsePointer(std::string_view rest, ScriptEvent& event) {
     const std::string_view action = NextWord(rest);
-    if (action.empty())
-        return "missing pointer action (down, move or up)";
+    if (action.empty()) return "missing pointer action (down, move or up)";
     if (action == "down") {
         event.kind = Kind::PointerDown;
     } else if (action == "move") {
@@ -109,31 +102,24 @@ std::string ParsePointer(std::string_view rest, ScriptEvent& event) {
         return "unknown pointer action " + Quote(action);
     }
     std::string error = ParseFloatArg(rest, "x", event.x);
-    if (error.empty())
-        error = ParseFloatArg(rest, "y", event.y);
-    if (!error.empty())
-        return error;
+    if (error.empty()) error = ParseFloatArg(rest, "y", event.y);
+    if (!error.empty()) return error;
     std::string_view after = rest;
     const std::string_view id = NextWord(after);
-    if (id.empty() || id.front() == '#')
-        return {};
+    if (id.empty() || id.front() == '#') return {};
     const auto value = ParseNumber<int>(id);
-    if (!value || *value < 0)
-        return "bad pointer id " + Quote(id);
+    if (!value || *value < 0) return "bad pointer id " + Quote(id);
     event.pointerId = *value;
     return CheckEnd(after);
 }
 
 std::string ParseKey(std::string_view rest, ScriptEvent& event) {
     const std::string_view action = NextWord(rest);
-    if (action.empty())
-        return "missing key action (down or up)";
-    if (action != "down" && action != "up")
-        return "unknown key action " + Quote(action);
+    if (action.empty()) return "missing key action (down or up)";
+    if (action != "down" && action != "up") return "unknown key action " + Quote(action);
     event.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
     const std::string_view name = NextWord(rest);
-    if (name.empty() || name.front() == '#')
-        return "missing key name";
+    if (name.empty() || name.front() == '#') return "missing key name";
     if (std::find(kKeyNames.begin(), kKeyNames.end(), name) == kKeyNames.end()) {
         return "unknown key " + Quote(name);
     }
@@ -144,12 +130,9 @@ std::string ParseKey(std::string_view rest, ScriptEvent& event) {
 // The text is everything after the one blank that follows the word "text".
 std::string ParseText(std::string_view rest, ScriptEvent& event) {
     event.kind = Kind::Text;
-    if (!rest.empty())
-        rest.remove_prefix(1);
-    if (rest.empty())
-        return "missing text";
-    if (!ValidUtf8(rest))
-        return "text is not valid UTF-8";
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (rest.empty()) return "missing text";
+    if (!ValidUtf8(rest)) return "text is not valid UTF-8";
     event.text = std::string(rest);
     return {};
 }
@@ -157,22 +140,17 @@ std::string ParseText(std::string_view rest, ScriptEvent& event) {
 std::string ParseDialog(std::string_view rest, ScriptEvent& event) {
     event.kind = Kind::Dialog;
     const std::string_view answer = NextWord(rest);
-    if (answer.empty() || answer.front() == '#')
-        return "missing dialog answer (yes or no)";
-    if (answer != "yes" && answer != "no")
-        return "unknown dialog answer " + Quote(answer);
+    if (answer.empty() || answer.front() == '#') return "missing dialog answer (yes or no)";
+    if (answer != "yes" && answer != "no") return "unknown dialog answer " + Quote(answer);
     event.answer = answer == "yes";
     return CheckEnd(rest);
 }
 
 std::string ParseTime(std::string_view word, double& time) {
     const auto value = ParseNumber<double>(word);
-    if (!value)
-        return "bad time " + Quote(word);
-    if (!std::isfinite(*value))
-        return "time must be finite: " + Quote(word);
-    if (*value < 0)
-        return "time must not be negative: " + Quote(word);
+    if (!value) return "bad time " + Quote(word);
+    if (!std::isfinite(*value)) return "time must be finite: " + Quote(word);
+    if (*value < 0) return "time must not be negative: " + Quote(word);
     time = *value;
     return {};
 }
@@ -180,19 +158,13 @@ std::string ParseTime(std::string_view word, double& time) {
 // Parses one non-blank, non-comment line; empty result on success.
 std::string ParseLine(std::string_view line, ScriptEvent& event) {
     std::string error = ParseTime(NextWord(line), event.time);
-    if (!error.empty())
-        return error;
+    if (!error.empty()) return error;
     const std::string_view kind = NextWord(line);
-    if (kind.empty())
-        return "missing event after the time";
-    if (kind == "pointer")
-        return ParsePointer(line, event);
-    if (kind == "key")
-        return ParseKey(line, event);
-    if (kind == "text")
-        return ParseText(line, event);
-    if (kind == "dialog")
-        return ParseDialog(line, event);
+    if (kind.empty()) return "missing event after the time";
+    if (kind == "pointer") return ParsePointer(line, event);
+    if (kind == "key") return ParseKey(line, event);
+    if (kind == "text") return ParseText(line, event);
+    if (kind == "dialog") return ParseDialog(line, event);
     return "unknown event " + Quote(kind);
 }
 
@@ -211,8 +183,7 @@ InputScriptResult Failure(std::string error) {
 
 InputScriptResult ParseInputScript(std::string_view text) {
     // Editors on some systems start UTF-8 files with a byte order mark.
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     InputScript script;
     int lineNumber = 0;
     while (!text.empty()) {
@@ -220,14 +191,11 @@ InputScriptResult ParseInputScript(std::string_view text) {
         const std::size_t newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
         text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (IsSkipped(line))
-            continue;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (IsSkipped(line)) continue;
         ScriptEvent event;
         const std::string error = ParseLine(line, event);
-        if (!error.empty())
-            return Failure("line " + std::to_string(lineNumber) + ": " + error);
+        if (!error.empty()) return Failure("line " + std::to_string(lineNumber) + ": " + error);
         script.events.push_back(std::move(event));
     }
     std::stable_sort(script.events.begin(), script.events.end(),

@@ -4,8 +4,7 @@ namespace engine {
 
 int MemoryPrefsStore::GetInt(std::string_view key, int defaultValue) {
     const auto it = values_.find(key);
-    if (it == values_.end())
-        return defaultValue;
+    if (it == values_.end()) return defaultValue;
     const int* value = std::get_if<int>(&it->second);
     return value != nullptr ? *value : defaultValue;
 }
@@ -16,8 +15,7 @@ void MemoryPrefsStore::SetInt(std::string_view key, int value) {
 
 std::string MemoryPrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
     const auto it = values_.find(key);
-    if (it == values_.end())
-        return std::string(defaultValue);
+    if (it == values_.end()) return std::string(defaultValue);
     const std::string* value = std::get_if<std::string>(&it->second);
     return value != nullptr ? *value : std::string(defaultValue);
 }
@@ -32,8 +30,7 @@ bool MemoryPrefsStore::HasKey(std::string_view key) {
 
 void MemoryPrefsStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
-    if (it != values_.end())
-        values_.erase(it);
+    if (it != values_.end()) values_.erase(it);
 }
 
 }  // namespace engine

@@ -69,8 +69,7 @@ bool ValidName(std::string_view name) {
     bool escapes = path.has_root_path();
     for (const auto& part : path)
         escapes = escapes || part == "..";
-    if (escapes)
-        Log::Line("resource name leaves the resource folder: " + std::string(name));
+    if (escapes) Log::Line("resource name leaves the resource folder: " + std::string(name));
     return !escapes;
 }
 
@@ -80,8 +79,7 @@ std::optional<fs::path> FindFile(std::string_view name, const std::array<const c
     for (const char* ext : exts) {
         fs::path file = RootPath() / (std::string(name) + ext);
         std::error_code ec;
-        if (fs::is_regular_file(file, ec))
-            return file;
+        if (fs::is_regular_file(file, ec)) return file;
     }
     Log::Line("resource not found: " + std::string(name));
     return std::nullopt;
@@ -90,19 +88,16 @@ std::optional<fs::path> FindFile(std::string_view name, const std::array<const c
 // A length in CSS pixels, or 0 when missing or in relative units (%, em) that cannot be resolved
 // without a viewport.
 double ParseLength(std::optional<std::string_view> attribute) {
-    if (!attribute)
-        return 0;
+    if (!attribute) return 0;
     const std::string_view text = Trim(*attribute);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc())
-        return 0;
+    if (ec != std::errc()) return 0;
     static const std::map<std::string_view, double> kUnits = {
         {"", 1.0},         {"px", 1.0},       {"pt", 96.0 / 72.0}, {"pc", 16.0},
         {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96.0}};
     const auto unit = kUnits.find(Trim(std::string_view(end, text.data() + text.size() - end)));
-    if (unit == kUnits.end() || !std::isfinite(value) || value <= 0)
-        return 0;
+    if (unit == kUnits.end() || !std::isfinite(value) || value <= 0) return 0;
     return value * unit->second;
 }
 
@@ -115,14 +110,11 @@ std::optional<Size> ParseViewBox(std::string_view text) {
         while (cursor != end && (IsSpace(*cursor) || *cursor == ','))
             ++cursor;
         const auto [next, ec] = std::from_chars(cursor, end, number);
-        if (ec != std::errc() || !std::isfinite(number))
-            return std::nullopt;
+        if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
         cursor = next;
     }
-    if (!Trim(std::string_view(cursor, end - cursor)).empty())
-        return std::nullopt;
-    if (numbers[2] <= 0 || numbers[3] <= 0)
-        return std::nullopt;
+    if (!Trim(std::string_view(cursor, end - cursor)).empty()) return std::nullopt;
+    if (numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
     return Size{numbers[2], numbers[3]};
 }
 
@@ -144,8 +136,7 @@ std::optional<std::size_t> FindSvgStart(std::string_view doc) {
         } else {
             return std::nullopt;  // the root element is something else
         }
-        if (skipTo == std::string_view::npos)
-            return std::nullopt;
+        if (skipTo == std::string_view::npos) return std::nullopt;
         pos = skipTo + 1;
     }
     return std::nullopt;
@@ -153,36 +144,28 @@ std::optional<std::size_t> FindSvgStart(std::string_view doc) {
 
 std::optional<SvgRoot> ParseSvgRoot(std::string_view doc) {
     const auto start = FindSvgStart(doc);
-    if (!start)
-        return std::nullopt;
+    if (!start) return std::nullopt;
     SvgRoot root;
     std::size_t i = *start;
     for (;;) {
         while (i < doc.size() && IsSpace(doc[i]))
             ++i;
-        if (i >= doc.size())
-            return std::nullopt;
-        if (doc[i] == '>' || doc[i] == '/')
-            return root;
+        if (i >= doc.size()) return std::nullopt;
+        if (doc[i] == '>' || doc[i] == '/') return root;
         const std::size_t nameEnd = doc.find_first_of(" \t\r\n=/>", i);
         const std::size_t eq = doc.find_first_not_of(" \t\r\n", nameEnd);
-        if (eq == std::string_view::npos || doc[eq] != '=')
-            return std::nullopt;
+        if (eq == std::string_view::npos || doc[eq] != '=') return std::nullopt;
         const std::size_t open = doc.find_first_not_of(" \t\r\n", eq + 1);
         if (open == std::string_view::npos || (doc[open] != '"' && doc[open] != '\'')) {
             return std::nullopt;
         }
         const std::size_t close = doc.find(doc[open], open + 1);
-        if (close == std::string_view::npos)
-            return std::nullopt;
+        if (close == std::string_view::npos) return std::nullopt;
         const std::string_view name = doc.substr(i, nameEnd - i);
         const std::string_view value = doc.substr(open + 1, close - open - 1);
-        if (name == "width")
-            root.width = value;
-        if (name == "height")
-            root.height = value;
-        if (name == "viewBox")
-            root.viewBox = value;
+        if (name == "width") root.width = value;
+        if (name == "height") root.height = value;
+        if (name == "viewBox") root.viewBox = value;
         i = close + 1;
     }
 }
@@ -190,19 +173,14 @@ std::optional<SvgRoot> ParseSvgRoot(std::string_view doc) {
 // Explicit width/height win; a missing one follows the viewBox, keeping its width-to-height ratio.
 std::optional<Size> SvgSize(std::string_view doc) {
     const auto root = ParseSvgRoot(doc);
-    if (!root)
-        return std::nullopt;
+    if (!root) return std::nullopt;
     const double width = ParseLength(root->width);
     const double height = ParseLength(root->height);
-    if (width > 0 && height > 0)
-        return Size{width, height};
+    if (width > 0 && height > 0) return Size{width, height};
     const auto box = root->viewBox ? ParseViewBox(*root->viewBox) : std::nullopt;
-    if (!box)
-        return std::nullopt;
-    if (width > 0)
-        return Size{width, width * box->height / box->width};
-    if (height > 0)
-        return Size{height * box->width / box->height, height};
+    if (!box) return std::nullopt;
+    if (width > 0) return Size{width, width * box->height / box->width};
+    if (height > 0) return Size{height * box->width / box->height, height};
     return box;
 }
 
@@ -217,8 +195,7 @@ std::optional<Size> PngSize(const fs::path& file) {
     std::array<unsigned char, 24> head{};
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() != static_cast<std::streamsize>(head.size()))
-        return std::nullopt;
+    if (in.gcount() != static_cast<std::streamsize>(head.size())) return std::nullopt;
     if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) {
         return std::nullopt;
     }
@@ -230,8 +207,7 @@ std::optional<Size> PngSize(const fs::path& file) {
 }
 
 std::optional<Size> ImageSize(const fs::path& file) {
-    if (file.extension() == ".png")
-        return PngSize(file);
+    if (file.extension() == ".png") return PngSize(file);
     const auto doc = Files::ReadAll(file);
     return doc ? SvgSize(*doc) : std::nullopt;
 }
@@ -242,12 +218,10 @@ bool Usable(const Size& size) {
 }
 
 std::optional<Sprite> LoadSpriteFile(std::string_view name) {
-    if (!ValidName(name))
-        return std::nullopt;
+    if (!ValidName(name)) return std::nullopt;
     static constexpr std::array<const char*, 2> kExts = {".svg", ".png"};
     auto file = FindFile(name, kExts);
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     const auto size = ImageSize(*file);
     if (!size || !Usable(*size)) {
         Log::Line("resource has no usable image size: " + std::string(name) + " (" +
@@ -270,8 +244,7 @@ const fs::path& Resources::Root() {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
-    if (!ValidName(name))
-        return std::nullopt;
+    if (!ValidName(name)) return std::nullopt;
     static constexpr std::array<const char*, 3> kExts = {".txt", ".json", ""};
     const auto file = FindFile(name, kExts);
     return file ? Files::ReadAll(*file) : std::nullopt;
@@ -280,8 +253,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
 std::optional<Sprite> Resources::LoadSprite(std::string_view name) {
     auto& cache = SpriteCache();
     const auto it = cache.find(name);
-    if (it != cache.end())
-        return it->second;
+    if (it != cache.end()) return it->second;
     return cache.emplace(std::string(name), LoadSpriteFile(name)).first->second;
 }
 

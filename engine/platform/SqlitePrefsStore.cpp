@@ -30,8 +30,7 @@ struct Statement {
 // Text with its byte length, so values holding NUL bytes survive the round trip.
 std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    if (text == nullptr)
-        return {};
+    if (text == nullptr) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
 }
 
@@ -41,8 +40,7 @@ bool IsDamage(int code) {
 }
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(INT_MAX))
-        return SQLITE_TOOBIG;
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) return SQLITE_TOOBIG;
     // An empty string_view may carry a null pointer, which SQLite would store as NULL.
     const char* data = text.data() != nullptr ? text.data() : "";
     return sqlite3_bind_text(statement, index, data, static_cast<int>(text.size()),
@@ -74,14 +72,11 @@ fs::path UnusedAsideName(const fs::path& file) {
 bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suffix) {
     const fs::path from = file.string() + suffix;
     std::error_code ec;
-    if (!fs::exists(from, ec))
-        return true;
+    if (!fs::exists(from, ec)) return true;
     fs::rename(from, aside.string() + suffix, ec);
-    if (!ec)
-        return true;
+    if (!ec) return true;
     fs::remove(from, ec);
-    if (!ec)
-        return true;
+    if (!ec) return true;
     Log::Line("prefs: cannot move or remove " + from.string() + ": " + ec.message());
     return false;
 }
@@ -119,13 +114,11 @@ std::string UriPath(const fs::path& file) {
 
 bool EnsureParentFolder(const fs::path& file) {
     const fs::path parent = file.parent_path();
-    if (parent.empty())
-        return true;
+    if (parent.empty()) return true;
     std::error_code ec;
     fs::create_directories(parent, ec);
     std::error_code statError;  // keeps ec as the reason creation failed
-    if (fs::is_directory(parent, statError))
-        return true;
+    if (fs::is_directory(parent, statError)) return true;
     Log::Line("prefs: cannot create folder " + parent.string() + ": " +
               (ec ? ec.message() : std::string("not a folder")));
     return false;
@@ -151,8 +144,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     }
     if (status != Status::Ok) {
         store->CloseDatabase();
-        if (status == Status::Unavailable)
-            store->LoadReadOnly();
+        if (status == Status::Unavailable) store->LoadReadOnly();
         Log::Line("prefs: " + file.string() +
                   " is unavailable; preferences are kept in memory only");
     }
@@ -163,36 +155,29 @@ SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
     cache_.Clear();
     const int rc =
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK)
-        return Fail(rc, "cannot open");
+    if (rc != SQLITE_OK) return Fail(rc, "cannot open");
     // A second game instance holding the lock briefly should not turn saves into failures.
     sqlite3_busy_timeout(db_, 2000);
     Status status = QuickCheck();
-    if (status != Status::Ok)
-        return status;
+    if (status != Status::Ok) return status;
     if (sqlite3_db_readonly(db_, "main") == 1) {
         Log::Line("prefs: " + file_.string() + " is read-only");
         return Status::Unavailable;
     }
     status = Configure();
-    if (status == Status::Ok)
-        status = LoadValues();
-    if (status == Status::Ok)
-        status = PrepareStatements();
+    if (status == Status::Ok) status = LoadValues();
+    if (status == Status::Ok) status = PrepareStatements();
     return status;
 }
 
 SqlitePrefsStore::Status SqlitePrefsStore::QuickCheck() {
     Statement check;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(check.handle);
-    if (rc != SQLITE_ROW)
-        return Fail(rc, "cannot read");
+    if (rc == SQLITE_OK) rc = sqlite3_step(check.handle);
+    if (rc != SQLITE_ROW) return Fail(rc, "cannot read");
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
     const std::string verdict = text != nullptr ? text : "";
-    if (verdict == "ok")
-        return Status::Ok;
+    if (verdict == "ok") return Status::Ok;
     Log::Line("prefs: " + file_.string() + " failed its integrity check: " + verdict);
     return Status::Corrupt;
 }
@@ -200,10 +185,8 @@ SqlitePrefsStore::Status SqlitePrefsStore::QuickCheck() {
 SqlitePrefsStore::Status SqlitePrefsStore::Configure() {
     Statement journal;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal.handle, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(journal.handle);
-    if (rc != SQLITE_ROW)
-        return Fail(rc, "cannot set up");
+    if (rc == SQLITE_OK) rc = sqlite3_step(journal.handle);
+    if (rc != SQLITE_ROW) return Fail(rc, "cannot set up");
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.handle, 0));
     if (mode == nullptr || std::string_view(mode) != "wal") {
         // Some file systems cannot share memory for WAL; the rollback journal is still safe.
@@ -221,13 +204,11 @@ SqlitePrefsStore::Status SqlitePrefsStore::LoadValues() {
     Statement select;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select.handle, nullptr);
     // A prefs table with other columns is not ours to read: treat the file as damaged.
-    if (rc == SQLITE_ERROR)
-        return Fail(SQLITE_CORRUPT, "unexpected table layout in");
+    if (rc == SQLITE_ERROR) return Fail(SQLITE_CORRUPT, "unexpected table layout in");
     int skipped = 0;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(select.handle);
-        if (rc == SQLITE_ROW && !LoadRow(select.handle))
-            ++skipped;
+        if (rc == SQLITE_ROW && !LoadRow(select.handle)) ++skipped;
     }
     if (skipped > 0) {
         Log::Line("prefs: ignored " + std::to_string(skipped) + " unusable values in " +
@@ -241,8 +222,7 @@ bool SqlitePrefsStore::LoadRow(sqlite3_stmt* row) {
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER: {
             const std::int64_t number = sqlite3_column_int64(row, 1);
-            if (number < INT_MIN || number > INT_MAX)
-                return false;
+            if (number < INT_MIN || number > INT_MAX) return false;
             cache_.SetInt(key, static_cast<int>(number));
             return true;
         }
@@ -268,8 +248,7 @@ SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {
 
 void SqlitePrefsStore::LoadReadOnly() {
     std::error_code ec;
-    if (!fs::is_regular_file(file_, ec))
-        return;
+    if (!fs::is_regular_file(file_, ec)) return;
     // immutable: no locks, no -wal or -shm, so this works where nothing may be written. Changes
     // still waiting in a -wal are missed, which is acceptable for a best-effort read.
     const std::string uri = "file:" + UriPath(file_) + "?immutable=1";
@@ -328,26 +307,21 @@ void SqlitePrefsStore::DeleteKey(std::string_view key) {
 }
 
 void SqlitePrefsStore::WriteInt(std::string_view key, int value) {
-    if (db_ == nullptr)
-        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    if (db_ == nullptr) return ReportWriteFailure(kMemoryOnly, key, "no database");
     int rc = BindText(upsert_, 1, key);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_bind_int(upsert_, 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, value);
     Run(upsert_, rc, key);
 }
 
 void SqlitePrefsStore::WriteString(std::string_view key, std::string_view value) {
-    if (db_ == nullptr)
-        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    if (db_ == nullptr) return ReportWriteFailure(kMemoryOnly, key, "no database");
     int rc = BindText(upsert_, 1, key);
-    if (rc == SQLITE_OK)
-        rc = BindText(upsert_, 2, value);
+    if (rc == SQLITE_OK) rc = BindText(upsert_, 2, value);
     Run(upsert_, rc, key);
 }
 
 void SqlitePrefsStore::Erase(std::string_view key) {
-    if (db_ == nullptr)
-        return ReportWriteFailure(kMemoryOnly, key, "no database");
+    if (db_ == nullptr) return ReportWriteFailure(kMemoryOnly, key, "no database");
     Run(erase_, BindText(erase_, 1, key), key);
 }
 
@@ -358,16 +332,14 @@ bool SqlitePrefsStore::Run(sqlite3_stmt* statement, int bindResult, std::string_
         reason = bindResult != SQLITE_OK ? sqlite3_errstr(rc) : sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE)
-        return true;
+    if (rc == SQLITE_DONE) return true;
     ReportWriteFailure(rc & 0xff, key, reason);
     return false;
 }
 
 void SqlitePrefsStore::ReportWriteFailure(int kind, std::string_view key, std::string_view reason) {
     // One line per kind of failure: a broken disk must not flood the log on every score update.
-    if (!reportedFailures_.insert(kind).second)
-        return;
+    if (!reportedFailures_.insert(kind).second) return;
     Log::Line("prefs: could not save '" + std::string(key) + "' to " + file_.string() + ": " +
               std::string(reason) + " (kept in memory; further failures like this are not logged)");
 }

@@ -17,8 +17,7 @@ std::vector<Camera*>& Live() {
 
 Camera* Camera::main() {
     for (Camera* c : Live()) {
-        if (c->gameObject().CompareTag("MainCamera"))
-            return c;
+        if (c->gameObject().CompareTag("MainCamera")) return c;
     }
     return nullptr;
 }

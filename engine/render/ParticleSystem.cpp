@@ -29,8 +29,7 @@ float ParticleSystem::Noise() {
 
 void ParticleSystem::Emit() {
     for (Particle& p : particles_) {
-        if (p.alive)
-            continue;
+        if (p.alive) continue;
         float a = Noise() * 6.2831853f;
         p = Particle{transform().position(), glm::vec3(std::cos(a), std::sin(a), 0.0f) * startSpeed,
                      0.0f, true};
@@ -41,14 +40,12 @@ void ParticleSystem::Emit() {
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime;
     for (Particle& p : particles_) {
-        if (!p.alive)
-            continue;
+        if (!p.alive) continue;
         p.age += dt;
         p.position += p.velocity * dt;
         p.alive = p.age < lifetime;
     }
-    if (!playing_)
-        return;
+    if (!playing_) return;
     emitDebt_ += emissionRate * dt;
     while (emitDebt_ >= 1.0f) {
         emitDebt_ -= 1.0f;

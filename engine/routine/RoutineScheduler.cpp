@@ -19,8 +19,7 @@ constexpr double kWakeTolerance = 1e-6;
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent && !p.state->stopped)
-        return p.parent;
+    if (p.parent && !p.state->stopped) return p.parent;
     p.state->finished = true;
     return std::noop_coroutine();
 }
@@ -39,8 +38,7 @@ void Routine::promise_type::unhandled_exception() {
             LogCallbackFault(*state->ownerComponent, "routine", what);
     }
     // The whole chain ends: an awaiting routine does not go on past a failed one.
-    if (state)
-        state->stopped = true;
+    if (state) state->stopped = true;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
@@ -60,15 +58,13 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : states_) {
-        if (s->root && !s->executing)
-            s->root.destroy();
+        if (s->root && !s->executing) s->root.destroy();
     }
 }
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle root = routine.release();
-    if (!root)
-        return {};
+    if (!root) return {};
     if (!owner.gameObject().activeInHierarchy()) {
         Log::Line("cannot start a routine on inactive object " + owner.gameObject().name);
         root.destroy();
@@ -84,18 +80,15 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     RoutineState& s = *state;
     states_.push_back(std::move(state));
     Resume(s);
-    if (resumeDepth_ == 0)
-        Reap();
+    if (resumeDepth_ == 0) Reap();
     return s.finished || s.stopped ? RoutineId{} : s.id;
 }
 
 void RoutineScheduler::Stop(RoutineId id) {
     for (auto& s : states_) {
-        if (s->id == id)
-            s->stopped = true;
+        if (s->id == id) s->stopped = true;
     }
-    if (resumeDepth_ == 0)
-        Reap();
+    if (resumeDepth_ == 0) Reap();
 }
 
 void RoutineScheduler::StopAll(Handle owner) {
@@ -106,13 +99,11 @@ void RoutineScheduler::StopAll(Handle owner) {
             any = true;
         }
     }
-    if (any && resumeDepth_ == 0)
-        Reap();
+    if (any && resumeDepth_ == 0) Reap();
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
-    if (s.stopped || s.finished)
-        return;
+    if (s.stopped || s.finished) return;
     if (!Registry::Alive(s.owner)) {
         s.stopped = true;
         return;
@@ -141,16 +132,14 @@ void RoutineScheduler::RunEndOfFrame() {
     const std::size_t count = states_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *states_[i];
-        if (s.wait == RoutineState::Wait::EndOfFrame && s.waitFrame <= Time::frameCount)
-            Resume(s);
+        if (s.wait == RoutineState::Wait::EndOfFrame && s.waitFrame <= Time::frameCount) Resume(s);
     }
     Reap();
 }
 
 void RoutineScheduler::Reap() {
     std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) {
-        if (s->executing || !(s->finished || s->stopped))
-            return false;
+        if (s->executing || !(s->finished || s->stopped)) return false;
         s->root.destroy();
         return true;
     });

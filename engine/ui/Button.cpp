@@ -7,13 +7,11 @@ void Button::OnPointerDown(const PointerEventData&) {
 }
 
 void Button::OnPointerUp(const PointerEventData&) {
-    if (pressCount_ > 0)
-        --pressCount_;
+    if (pressCount_ > 0) --pressCount_;
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (interactable)
-        onClick.Invoke();
+    if (interactable) onClick.Invoke();
 }
 
 void Button::OnDisable() {

@@ -60,8 +60,7 @@ void Canvas::Refresh() {
     transform().SetPosition({screenSize() * 0.5f, 0.0f});
     transform().SetLocalScale({scale, scale, 1.0f});
     // Children placed before the first layout were placed in canvas units as they are.
-    if (!first)
-        rect_->KeepChildrenAnchored(before, rect_->RectIn(glm::vec2(0.0f)));
+    if (!first) rect_->KeepChildrenAnchored(before, rect_->RectIn(glm::vec2(0.0f)));
 }
 
 const std::vector<Canvas*>& Canvas::liveCanvases() {

@@ -26,8 +26,7 @@ Component* OwnHandler(GameObject& object) {
 template <class H>
 Component* HandlerUpwards(GameObject* from) {
     for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
-        if (Component* handler = OwnHandler<H>(t->gameObject()))
-            return handler;
+        if (Component* handler = OwnHandler<H>(t->gameObject())) return handler;
     }
     return nullptr;
 }
@@ -36,8 +35,7 @@ Component* HandlerUpwards(GameObject* from) {
 template <class H, class Call>
 void Send(const Ref<Component>& target, const char* callback, Call&& call) {
     Component* component = target.get();
-    if (!component || !component->isActiveAndEnabled())
-        return;
+    if (!component || !component->isActiveAndEnabled()) return;
     if (H* handler = dynamic_cast<H*>(component))
         GuardedCall(*component, callback, [&] { call(*handler); });
 }
@@ -65,17 +63,14 @@ void EventSystem::Process() {
 void EventSystem::ProcessMouse(const InputState& input) {
     const glm::vec2 position = input.mousePosition;
     if (input.mouseDown[0]) {
-        if (Pointer* stale = Find(kMousePointerId))
-            Release(*stale, false);
+        if (Pointer* stale = Find(kMousePointerId)) Release(*stale, false);
         Press(kMousePointerId, position);
     }
     Pointer* mouse = Find(kMousePointerId);
-    if (!mouse)
-        return;
+    if (!mouse) return;
     Move(*mouse, position);
     // Held state lost without a release edge (an input reset) cancels rather than clicks.
-    if (input.mouseUp[0] || !input.mouseHeld[0])
-        Release(*mouse, input.mouseUp[0]);
+    if (input.mouseUp[0] || !input.mouseHeld[0]) Release(*mouse, input.mouseUp[0]);
 }
 
 void EventSystem::ProcessTouches(const InputState& input) {
@@ -83,43 +78,36 @@ void EventSystem::ProcessTouches(const InputState& input) {
         Pointer* pointer = Find(touch.fingerId);
         // A tap that began and ended within one frame arrives as an ended touch we never saw.
         if (touch.phase == TouchPhase::Began || (!pointer && touch.phase == TouchPhase::Ended)) {
-            if (pointer)
-                Release(*pointer, false);
+            if (pointer) Release(*pointer, false);
             pointer = Press(touch.fingerId, touch.position);
         }
-        if (!pointer)
-            continue;
+        if (!pointer) continue;
         Move(*pointer, touch.position);
         if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)
             Release(*pointer, touch.phase == TouchPhase::Ended);
     }
     // A finger that vanished without ending is cancelled.
     for (Pointer& pointer : pointers_) {
-        if (!pointer.active || pointer.data.pointerId == kMousePointerId)
-            continue;
+        if (!pointer.active || pointer.data.pointerId == kMousePointerId) continue;
         const bool present =
             std::any_of(input.touches.begin(), input.touches.end(),
                         [&](const Touch& t) { return t.fingerId == pointer.data.pointerId; });
-        if (!present)
-            Release(pointer, false);
+        if (!present) Release(pointer, false);
     }
 }
 
 EventSystem::Pointer* EventSystem::Find(int pointerId) {
     for (Pointer& pointer : pointers_) {
-        if (pointer.active && pointer.data.pointerId == pointerId)
-            return &pointer;
+        if (pointer.active && pointer.data.pointerId == pointerId) return &pointer;
     }
     return nullptr;
 }
 
 EventSystem::Pointer* EventSystem::Press(int pointerId, glm::vec2 position) {
-    if (!isActiveAndEnabled())
-        return nullptr;
+    if (!isActiveAndEnabled()) return nullptr;
     auto free = std::find_if(pointers_.begin(), pointers_.end(),
                              [](const Pointer& p) { return !p.active; });
-    if (free == pointers_.end())
-        return nullptr;
+    if (free == pointers_.end()) return nullptr;
     Pointer& pointer = *free;
     pointer = Pointer{};
     pointer.active = true;
@@ -130,8 +118,7 @@ EventSystem::Pointer* EventSystem::Press(int pointerId, glm::vec2 position) {
     pointer.hit = hit;
     // Selection first: ending an edit may change what the press reaches.
     SetSelectedGameObject(ObjectOf(HandlerUpwards<SelectHandler>(hit)));
-    if (!pointer.active)
-        return nullptr;  // a deselect handler switched this event system off
+    if (!pointer.active) return nullptr;  // a deselect handler switched this event system off
     pointer.press = HandlerUpwards<PointerDownHandler>(hit);
     pointer.drag = HandlerUpwards<DragHandler>(hit);
     pointer.click = HandlerUpwards<PointerClickHandler>(hit);
@@ -142,13 +129,11 @@ EventSystem::Pointer* EventSystem::Press(int pointerId, glm::vec2 position) {
 
 void EventSystem::Move(Pointer& pointer, glm::vec2 position) {
     const glm::vec2 delta = position - pointer.data.position;
-    if (delta == glm::vec2(0.0f))
-        return;
+    if (delta == glm::vec2(0.0f)) return;
     pointer.data.position = position;
     pointer.data.delta = delta;
     Component* drag = pointer.drag.get();
-    if (!drag || !drag->isActiveAndEnabled())
-        return;
+    if (!drag || !drag->isActiveAndEnabled()) return;
     if (!pointer.dragging) {
         pointer.dragging = true;
         Send<BeginDragHandler>(pointer.drag, "OnBeginDrag",
@@ -186,8 +171,7 @@ const PointerEventData& EventSystem::Data(Pointer& pointer) {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
     GameObject* old = selected_.get();
-    if (old == object)
-        return;
+    if (old == object) return;
     selected_ = object;
     if (old) {
         Send<DeselectHandler>(OwnHandler<DeselectHandler>(*old), "OnDeselect",
@@ -204,16 +188,14 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    if (current_ == this)
-        current_ = nullptr;
+    if (current_ == this) current_ = nullptr;
     // Presses in flight end silently: their handlers may be going down with the scene.
     pointers_.fill(Pointer{});
     selected_.reset();
 }
 
 void EventSystem::OnDestroy() {
-    if (current_ == this)
-        current_ = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 }  // namespace engine

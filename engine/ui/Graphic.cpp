@@ -6,8 +6,7 @@
 namespace engine {
 
 RectTransform& Graphic::rectTransform() {
-    if (!rect_)
-        rect_ = &RectTransform::Of(gameObject());
+    if (!rect_) rect_ = &RectTransform::Of(gameObject());
     return *rect_;
 }
 

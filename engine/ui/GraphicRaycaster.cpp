@@ -24,22 +24,18 @@ Graphic* GraphicRaycaster::Raycast(glm::vec2 screenPoint) {
     const auto& canvases = Canvas::liveCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Transform& root = (*it)->transform();
-        if (root.parent())
-            continue;  // a nested canvas is walked with its parent's hierarchy
-        if (Graphic* hit = RaycastBelow(root, screenPoint))
-            return hit;
+        if (root.parent()) continue;  // a nested canvas is walked with its parent's hierarchy
+        if (Graphic* hit = RaycastBelow(root, screenPoint)) return hit;
     }
     return nullptr;
 }
 
 Graphic* GraphicRaycaster::RaycastBelow(Transform& node, glm::vec2 screenPoint) {
     GameObject& object = node.gameObject();
-    if (!object.activeInHierarchy())
-        return nullptr;
+    if (!object.activeInHierarchy()) return nullptr;
     const auto& children = node.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (Graphic* hit = RaycastBelow(**it, screenPoint))
-            return hit;
+        if (Graphic* hit = RaycastBelow(**it, screenPoint)) return hit;
     }
     return HitOwnGraphic(object, screenPoint);
 }

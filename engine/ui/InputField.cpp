@@ -16,24 +16,20 @@ std::size_t InputField::limit() const {
 
 void InputField::SetText(std::string value) {
     utf8::Truncate(value, limit());
-    if (value == text_)
-        return;
+    if (value == text_) return;
     text_ = std::move(value);
     ShowText();
     onValueChanged.Invoke(text_);
 }
 
 void InputField::ActivateInputField() {
-    if (focused_)
-        return;
+    if (focused_) return;
     focused_ = true;
-    if (EventSystem* events = EventSystem::current())
-        events->SetSelectedGameObject(&gameObject());
+    if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(&gameObject());
 }
 
 void InputField::DeactivateInputField() {
-    if (!focused_)
-        return;
+    if (!focused_) return;
     focused_ = false;
     // A copy: a listener clearing the field must not change what the later ones are told.
     const std::string finalText = text_;
@@ -53,11 +49,9 @@ void InputField::Start() {
 }
 
 void InputField::Update() {
-    if (!focused_)
-        return;
+    if (!focused_) return;
     TakeTypedText();
-    if (focused_ && Input::GetKeyDown(KeyCode::Return))
-        DeactivateInputField();
+    if (focused_ && Input::GetKeyDown(KeyCode::Return)) DeactivateInputField();
 }
 
 void InputField::TakeTypedText() {
@@ -66,10 +60,8 @@ void InputField::TakeTypedText() {
         return;  // most frames: nothing typed, nothing copied
     std::string edited = text_;
     bool changed = utf8::AppendLimited(edited, Input::inputString(), limit());
-    if (erase)
-        changed = utf8::PopBack(edited) || changed;
-    if (changed)
-        SetText(std::move(edited));
+    if (erase) changed = utf8::PopBack(edited) || changed;
+    if (changed) SetText(std::move(edited));
 }
 
 void InputField::OnDisable() {
@@ -78,10 +70,8 @@ void InputField::OnDisable() {
 }
 
 void InputField::ShowText() {
-    if (Text* shown = textComponent.get())
-        shown->text = text_;
-    if (Text* hint = placeholder.get())
-        hint->SetEnabled(text_.empty());
+    if (Text* shown = textComponent.get()) shown->text = text_;
+    if (Text* hint = placeholder.get()) hint->SetEnabled(text_.empty());
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@
 namespace engine {
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (auto* existing = object.GetComponent<RectTransform>())
-        return *existing;
+    if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
     return object.AddComponent<RectTransform>();
 }
 
@@ -22,21 +21,18 @@ Rect RectTransform::RectIn(glm::vec2 parentSize) const {
 
 Rect RectTransform::rect() const {
     // A canvas's own size follows the screen; apply a pending resize before anyone reads it.
-    if (canvas_)
-        canvas_->Refresh();
+    if (canvas_) canvas_->Refresh();
     return RectIn(parentRect().size);
 }
 
 Rect RectTransform::parentRect() const {
     const Transform* parent = transform().parent();
-    if (!parent)
-        return Rect{};
+    if (!parent) return Rect{};
     GameObject& parentObject = parent->gameObject();
     if (const auto* parentRect = parentObject.GetComponent<RectTransform>())
         return parentRect->rect();
     // A canvas still being built has no rect yet; widgets placed under it need one now.
-    if (auto* canvas = parentObject.GetComponent<Canvas>())
-        return canvas->rectTransform().rect();
+    if (auto* canvas = parentObject.GetComponent<Canvas>()) return canvas->rectTransform().rect();
     return Rect{};
 }
 
@@ -61,8 +57,7 @@ void RectTransform::SetSizeDelta(glm::vec2 size) {
 }
 
 void RectTransform::KeepChildrenAnchored(const Rect& before, const Rect& after) {
-    if (before == after)
-        return;
+    if (before == after) return;
     for (Transform* child : transform().children()) {
         auto* childRect = child->gameObject().GetComponent<RectTransform>();
         if (!childRect)
@@ -97,8 +92,7 @@ bool RectTransform::Contains(glm::vec2 screenPoint) const {
     // Only the screen plane matters: a widget scaled to nothing in x or y covers no point.
     const glm::mat2 plane{glm::vec2(world[0]), glm::vec2(world[1])};
     const float det = glm::determinant(plane);
-    if (std::abs(det) < 1e-12f)
-        return false;
+    if (std::abs(det) < 1e-12f) return false;
     const glm::vec2 p = glm::inverse(plane) * (screenPoint - glm::vec2(world[3]));
     return local.Contains(p);
 }

@@ -29,12 +29,10 @@ void ScaleTween::Begin(glm::vec3 toScale, float duration, float delay) {
 
 void ScaleTween::Update() {
     // The frame that asked for the tween has already spent its time.
-    if (!running_ || Time::frameCount == beganFrame_)
-        return;
+    if (!running_ || Time::frameCount == beganFrame_) return;
     elapsed_ += Time::deltaTime;
     const double moving = elapsed_ - delay_;
-    if (moving < -kTimeSlack)
-        return;
+    if (moving < -kTimeSlack) return;
     if (moving + kTimeSlack >= duration_) {
         transform().SetLocalScale(to_);
         running_ = false;

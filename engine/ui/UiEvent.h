@@ -22,8 +22,7 @@ public:
     UiEvent& operator=(const UiEvent&) = delete;
 
     void AddListener(Listener listener) {
-        if (listener)
-            listeners_.push_back(std::move(listener));
+        if (listener) listeners_.push_back(std::move(listener));
     }
     void RemoveAllListeners() { listeners_.clear(); }
     std::size_t listenerCount() const { return listeners_.size(); }

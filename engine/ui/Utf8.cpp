@@ -9,25 +9,19 @@ bool IsContinuation(unsigned char byte) {
 
 // Length of the sequence a lead byte opens; 0 for a byte that cannot open one.
 std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
     return 0;
 }
 
 // Length of the whole code point at `at`, or 0 if the sequence there is broken.
 std::size_t CodePointAt(std::string_view text, std::size_t at) {
     const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-    if (length == 0 || at + length > text.size())
-        return 0;
+    if (length == 0 || at + length > text.size()) return 0;
     for (std::size_t i = 1; i < length; ++i) {
-        if (!IsContinuation(static_cast<unsigned char>(text[at + i])))
-            return 0;
+        if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return 0;
     }
     return length;
 }
@@ -41,15 +35,13 @@ bool IsControl(std::string_view text, std::size_t at, std::size_t length) {
 std::size_t CountCodePoints(std::string_view text) {
     std::size_t count = 0;
     for (char c : text) {
-        if (!IsContinuation(static_cast<unsigned char>(c)))
-            ++count;
+        if (!IsContinuation(static_cast<unsigned char>(c))) ++count;
     }
     return count;
 }
 
 bool PopBack(std::string& text) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     std::size_t start = text.size() - 1;
     while (start > 0 && IsContinuation(static_cast<unsigned char>(text[start])))
         --start;
@@ -78,12 +70,10 @@ bool AppendLimited(std::string& text, std::string_view typed, std::size_t limit)
 }
 
 void Truncate(std::string& text, std::size_t limit) {
-    if (limit == 0)
-        return;
+    if (limit == 0) return;
     std::size_t count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuation(static_cast<unsigned char>(text[i])))
-            continue;
+        if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
         if (count == limit) {
             text.erase(i);
             return;

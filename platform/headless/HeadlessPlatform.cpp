@@ -13,8 +13,7 @@ HeadlessPlatform::HeadlessPlatform(engine::InputScript script) : script_(std::mo
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
-    if (&engine::NativeDialog::Current() == &dialog_)
-        engine::NativeDialog::SetCurrent(nullptr);
+    if (&engine::NativeDialog::Current() == &dialog_) engine::NativeDialog::SetCurrent(nullptr);
 }
 
 void HeadlessPlatform::PollInput(engine::InputState& input) {

@@ -43,8 +43,7 @@ void ScriptedDialog::Deliver() {
     now.swap(due_);
     for (auto& [callback, yes] : now) {
         engine::Log::Line(yes ? "dialog answered: yes" : "dialog answered: no");
-        if (callback)
-            callback(yes);
+        if (callback) callback(yes);
     }
 }
 

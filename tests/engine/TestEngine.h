@@ -21,8 +21,7 @@ public:
     using Action = std::function<void(engine::InputState&)>;
     void PollInput(engine::InputState& input) override {
         for (auto& [frame, action] : actions_) {
-            if (frame == engine::Time::frameCount)
-                action(input);
+            if (frame == engine::Time::frameCount) action(input);
         }
     }
     void At(std::uint64_t frame, Action action) { actions_.emplace_back(frame, std::move(action)); }

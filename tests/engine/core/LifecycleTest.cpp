@@ -21,8 +21,7 @@ public:
     void Start() override { Note("Start"); }
     void Update() override {
         Note("Update");
-        if (onUpdate)
-            onUpdate(*this);
+        if (onUpdate) onUpdate(*this);
     }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -84,8 +83,7 @@ TEST_F(LifecycleTest, OrderAcrossTwoObjects) {
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
     Scene& scene = Load([](Scene& s) { s.CreateObject("spawner").AddComponent<Recorder>(); });
     scene.Find("spawner")->GetComponent<Recorder>()->onUpdate = [](Recorder& r) {
-        if (Time::frameCount == 1)
-            CreateGameObject("late").AddComponent<Recorder>();
+        if (Time::frameCount == 1) CreateGameObject("late").AddComponent<Recorder>();
         (void)r;
     };
     Frames(1);

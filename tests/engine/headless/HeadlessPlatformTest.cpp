@@ -33,12 +33,9 @@ TEST_F(HeadlessPlatformTest, ScriptEventsArriveOnTheirFrame) {
     std::optional<std::uint64_t> downFrame, upFrame, keyFrame;
     for (int i = 0; i < 40; ++i) {
         engine.Frame(Time::kDefaultStep);
-        if (Input::GetMouseButtonDown(0))
-            downFrame = Time::frameCount;
-        if (Input::GetMouseButtonUp(0))
-            upFrame = Time::frameCount;
-        if (Input::GetKeyDown(KeyCode::R))
-            keyFrame = Time::frameCount;
+        if (Input::GetMouseButtonDown(0)) downFrame = Time::frameCount;
+        if (Input::GetMouseButtonUp(0)) upFrame = Time::frameCount;
+        if (Input::GetKeyDown(KeyCode::R)) keyFrame = Time::frameCount;
     }
     EXPECT_EQ(downFrame, 30u);
     EXPECT_EQ(keyFrame, 30u);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "../TestEngine.h"
 #include "engine/core/GameObject.h"
@@ -28,11 +29,15 @@ public:
     }
 };
 
-class PhysicsTest : public ::testing::Test, public enginetest::EngineFixture {
+// Every case runs over both broadphases: they must agree.
+class PhysicsTest : public ::testing::TestWithParam<PhysicsWorld::Broadphase>,
+                    public enginetest::EngineFixture {
 protected:
     void SetUp() override {
+        PhysicsWorld::defaultBroadphase = GetParam();
         scene = &Load([](Scene&) {});
     }
+    void TearDown() override { PhysicsWorld::defaultBroadphase = PhysicsWorld::Broadphase::Grid; }
 
     CircleCollider2D& Circle(const char* name, glm::vec2 at, float radius,
                              Transform* parent = nullptr) {
@@ -50,7 +55,7 @@ protected:
     std::array<Collider2D*, 10> buffer{};
 };
 
-TEST_F(PhysicsTest, QueryFillsAtMostTheBufferAndNeverReturnsItself) {
+TEST_P(PhysicsTest, QueryFillsAtMostTheBufferAndNeverReturnsItself) {
     CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
     for (int i = 0; i < 15; ++i)
         Circle("near", {0.1f * i, 0}, 0.5f);
@@ -62,7 +67,7 @@ TEST_F(PhysicsTest, QueryFillsAtMostTheBufferAndNeverReturnsItself) {
     }
 }
 
-TEST_F(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
+TEST_P(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
     GameObject& body = scene->CreateObject("body");
     CircleCollider2D& circle = Circle("circle", {0, 0}, 1.0f, &body.transform());
     body.AddComponent<CircleCollider2D>().SetRadius(0.2f);  // on the parent: a different collider
@@ -70,7 +75,7 @@ TEST_F(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
     EXPECT_EQ(Query(circle), 2);
 }
 
-TEST_F(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
+TEST_P(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
     GameObject& parent = scene->CreateObject("parent");
     CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
     CircleCollider2D& other = Circle("other", {3, 0}, 0.5f);
@@ -84,7 +89,7 @@ TEST_F(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
     EXPECT_EQ(Query(c), 1);
 }
 
-TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
+TEST_P(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
     CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
     CircleCollider2D& a = Circle("a", {0.5f, 0}, 0.5f);
     CircleCollider2D& b = Circle("b", {-0.5f, 0}, 0.5f);
@@ -97,7 +102,7 @@ TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
     EXPECT_EQ(Query(self), 0);
 }
 
-TEST_F(PhysicsTest, TriggerEnterStayExitOverFrames) {
+TEST_P(PhysicsTest, TriggerEnterStayExitOverFrames) {
     CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
     Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
     CircleCollider2D& mover = Circle("mover", {1.5f, 0}, 1.0f);
@@ -115,7 +120,7 @@ TEST_F(PhysicsTest, TriggerEnterStayExitOverFrames) {
     EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter mover", "exit mover"}));
 }
 
-TEST_F(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
+TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
     CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
     Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
     CircleCollider2D& other = Circle("other", {0.5f, 0}, 1.0f);
@@ -126,5 +131,24 @@ TEST_F(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
     EXPECT_EQ(scene->physics().colliderCount(), 1u);
     EXPECT_EQ(Query(listenerCircle), 0);
 }
+
+TEST_P(PhysicsTest, BrokenPositionsAreFoundByNobodyAndBreakNothing) {
+    CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
+    CircleCollider2D& lost = Circle("lost", {0.5f, 0}, 1.0f);
+    lost.transform().SetPosition({std::nanf(""), 0, 0});
+    EXPECT_EQ(Query(self), 0);
+    lost.transform().SetPosition({1e30f, 0, 0});
+    EXPECT_EQ(Query(self), 0);
+    EXPECT_EQ(Query(lost), 0);
+    lost.transform().SetPosition({0.5f, 0, 0});  // back in the arena: found again
+    EXPECT_EQ(Query(self), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Broadphases, PhysicsTest,
+                         ::testing::Values(PhysicsWorld::Broadphase::Grid,
+                                           PhysicsWorld::Broadphase::Tree),
+                         [](const auto& info) {
+                             return info.param == PhysicsWorld::Broadphase::Grid ? "Grid" : "Tree";
+                         });
 
 }  // namespace

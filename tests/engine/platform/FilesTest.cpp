@@ -23,8 +23,7 @@ std::size_t EntryCount(const fs::path& folder) {
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+        if (const char* old = std::getenv(name)) old_ = old;
         Set(name, value);
     }
     ~ScopedEnv() { Set(name_, old_ ? old_->c_str() : nullptr); }

@@ -152,8 +152,7 @@ TEST(SqlitePrefsStoreTest, ReadOnlyFolderStillShowsSavedValues) {
     const fs::path file = folder / "prefs.db";
     SqlitePrefsStore::Open(file)->SetInt("best", 3);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    if (!TempFolder::PermissionsEnforced(folder))
-        GTEST_SKIP() << "permissions not enforced";
+    if (!TempFolder::PermissionsEnforced(folder)) GTEST_SKIP() << "permissions not enforced";
 
     auto store = SqlitePrefsStore::Open(file);
     EXPECT_FALSE(store->Persistent());

@@ -98,8 +98,7 @@ TEST_F(ResourcesTest, SpriteSizeComesFromSvgRootOrPngHeader) {
         Write("s.svg", c.content);
         const auto sprite = Resources::LoadSprite("s");
         ASSERT_EQ(sprite.has_value(), c.size.has_value());
-        if (!sprite)
-            continue;
+        if (!sprite) continue;
         EXPECT_EQ(std::pair(sprite->width, sprite->height), *c.size);
         EXPECT_EQ(sprite->name, "s");
         EXPECT_EQ(sprite->file, Resources::Root() / "s.svg");

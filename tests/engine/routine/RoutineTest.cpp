@@ -25,8 +25,7 @@ public:
         co_await WaitForSeconds(1.0f);
         ++loops;
         resumedAt.push_back(Time::frameCount);
-        if (loops < 3)
-            StartCoroutine(Tick());
+        if (loops < 3) StartCoroutine(Tick());
     }
     Routine Child() {
         co_await WaitForSeconds(0.1f);

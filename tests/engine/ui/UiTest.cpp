@@ -73,8 +73,7 @@ public:
             s.CreateObject("EventSystem").AddComponent<EventSystem>();
             GameObject& root = s.CreateObject("Canvas");
             root.AddComponent<Canvas>();
-            if (build)
-                build(root.transform());
+            if (build) build(root.transform());
         });
         return *scene.Find("Canvas")->GetComponent<Canvas>();
     }
@@ -92,8 +91,7 @@ public:
 
     // One frame whose input is `action`.
     void Step(enginetest::TestPlatform::Action action = {}) {
-        if (action)
-            platform.At(Time::frameCount + 1, std::move(action));
+        if (action) platform.At(Time::frameCount + 1, std::move(action));
         engine.Frame(Time::kDefaultStep);
     }
     void Click(glm::vec2 at) {
@@ -464,8 +462,7 @@ TEST_F(UiTest, ScaleTweenWaitsForItsDelayAndLandsOnItsFrame) {
         if (frame == 38) {
             EXPECT_NEAR(t.localScale().x, 1.0f + 8.0f / 15.0f, kEps);
         }
-        if (t.localScale().x == 2.0f)
-            landed = frame;
+        if (t.localScale().x == 2.0f) landed = frame;
     }
     EXPECT_EQ(landed, 45);
     EXPECT_EQ(t.localScale(), glm::vec3(2, 2, 1));
