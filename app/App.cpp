@@ -17,6 +17,10 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/SqlitePrefsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/match/MapManager.h"
+#include "src/scenes/PlayScene.h"
 
 namespace app {
 
@@ -41,6 +45,43 @@ private:
     std::unique_ptr<engine::SqlitePrefsStore> prefs_;
 };
 
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (static_cast<unsigned char>(ch) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+void PrintSummary(const Options& o) {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    std::string json = "{\"scene\":" + JsonString(scene ? scene->name() : "") +
+                       ",\"frames\":" + std::to_string(o.frames) + ",\"seed\":" + std::to_string(o.seed) +
+                       ",\"time\":" + std::to_string(engine::Time::time);
+    if (MapManager* map = MapManager::instance) {
+        const Body* me = MapManager::myBody.get();
+        json += ",\"bodies\":" + std::to_string(map->gameBodyList.size()) +
+                ",\"deaths\":" + std::to_string(map->deathBodyInfo.size()) +
+                ",\"myItems\":" + std::to_string(me ? me->ItemList.size() : 0) +
+                ",\"myHealth\":" + std::to_string(me ? me->bodyCurrentHealth : 0.0f) +
+                ",\"myBodyDead\":" + (GameData::isMybodyDeath ? "true" : "false") +
+                ",\"gameover\":" + (MapManager::isGameover ? "true" : "false");
+    } else {
+        json += ",\"objects\":" + std::to_string(scene ? scene->objectCount() : 0) +
+                ",\"contacts\":" + std::to_string(demoStats().contacts);
+    }
+    std::printf("%s}\n", json.c_str());
+}
+
 int RunHeadless(const Options& o) {
     engine::InputScript script;
     if (o.inputScript) {
@@ -58,17 +99,13 @@ int RunHeadless(const Options& o) {
     engine::Engine engine(platform);
 
     RegisterDemoScene();
-    engine::SceneManager::LoadSceneNow(kDemoSceneName);
-    for (std::uint64_t i = 0; i < o.frames; ++i)
-        engine.Frame(engine::Time::kDefaultStep);
-
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    std::printf(
-        "{\"scene\":\"%s\",\"frames\":%llu,\"seed\":%llu,\"time\":%.4f,\"objects\":%zu,"
-        "\"contacts\":%llu}\n",
-        scene ? scene->name().c_str() : "", static_cast<unsigned long long>(o.frames),
-        static_cast<unsigned long long>(o.seed), engine::Time::time,
-        scene ? scene->objectCount() : 0u, static_cast<unsigned long long>(demoStats().contacts));
+    scenes::RegisterPlayScene(scenes::PlaySceneOptions{o.autopilot});
+    if (!engine::SceneManager::LoadSceneNow(o.scene)) {
+        std::fprintf(stderr, "swarm-arena: unknown scene '%s'\n", o.scene.c_str());
+        return 2;
+    }
+    for (std::uint64_t i = 0; i < o.frames; ++i) engine.Frame(engine::Time::kDefaultStep);
+    PrintSummary(o);
     return 0;
 }
 

@@ -73,7 +73,12 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--quiet") {
             noValue();
             o.quiet = true;
-        } else if (flag == "--frames") {
+        } else if (flag == "--autopilot") {
+        noValue();
+        o.autopilot = true;
+    } else if (flag == "--scene") {
+        if (reader.value(flag, inlineValue, hasInline, v, error)) o.scene = std::string(v);
+    } else if (flag == "--frames") {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.frames)) {
                 error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
             }
@@ -102,6 +107,8 @@ std::string_view Usage() {
            "  --headless            run without a window, with a fixed 1/60 s frame\n"
            "  --frames N            frames to run headless (default 600)\n"
            "  --seed S              seed of the game's random draws (default 1)\n"
+           "  --scene NAME          scene to start in: Play (default) or EngineDemo\n"
+           "  --autopilot           a headless player steers toward the nearest free creature\n"
            "  --data-dir D          folder of the profile and preferences\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
            "  --assets D            folder that holds Resources/\n"

@@ -19,6 +19,8 @@ struct Options {
     std::optional<std::filesystem::path> inputScript;
     std::optional<std::filesystem::path> assetsDir;
     bool quiet = false;
+    bool autopilot = false;
+    std::string scene = "Play";
 };
 
 struct CommandLineResult {

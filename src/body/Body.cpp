@@ -1,0 +1,372 @@
+#include "src/body/Body.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "src/ai/BodyAIManager.h"
+#include "src/data/GameData.h"
+#include "src/hud/UIManager.h"
+#include "src/input/JoystickMove.h"
+#include "src/items/Item.h"
+#include "src/match/MapManager.h"
+
+namespace {
+const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+}  // namespace
+
+// ---- creation and naming --------------------------------------------------------------------
+
+void Body::Awake() {
+    overlapResults.fill(nullptr);
+    contactFilter = engine::ContactFilter2D::NoFilter();
+    if (defendCircleCollider) circleRadius = defendCircleCollider->radius();
+    bodyCurrentHealth = bodyOriginalHealth;
+    if (denfendCircle) originalDefendCircleScale = denfendCircle->transform().localScale();
+    AIManager = GetComponent<BodyAIManager>();
+}
+
+void Body::Start() {
+    if (isAI) {
+        const auto& names = GameData::playNames;
+        if (names && !names->empty()) {
+            SetName((*names)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(names->size())))]);
+        }
+        // Without names the template's name stays; the arena names such Bodies before they start.
+    } else {
+        SetName(GameData::GetPlayerName());
+        GameData::isMybodyDeath = false;
+    }
+}
+
+void Body::SetSkin(const std::string& name) {
+    skinName = name;
+    if (bodySprite) bodySprite->sprite = "Character/" + name;
+}
+
+void Body::SetName(const std::string& name) {
+    playerName = name;
+    if (nameText) nameText->text = name;
+}
+
+void Body::SetMyBody() {
+    isAI = false;
+    isMyBody = true;
+    if (nameText) nameText->color = kYellow;
+    if (AIManager) AIManager->SetEnabled(false);
+}
+
+void Body::SetAIBody() {
+    isAI = true;
+    isMyBody = false;
+    if (AIManager) AIManager->SetEnabled(true);
+}
+
+// ---- per-frame step -------------------------------------------------------------------------
+
+void Body::Update() {
+    if (MapManager::isGameover || isDead_) return;
+
+    if (isAI) {
+        if (AIManager) AIManager->AIControl();
+    } else {
+        TouchMove(JoystickMove::joystickData);
+        ClampPosition();
+    }
+
+    isIdleState = true;
+    if (FindFollower()) {
+        SetDefendCircleColor({1.0f, 1.0f, 1.0f, healthPart});
+        if (bodyCurrentHealth < bodyOriginalHealth) {
+            persistIldeTime += engine::Time::deltaTime;
+            if (persistIldeTime >= addHealthIdleTime) canAutoRefreshHealth = true;
+        } else {
+            canAutoRefreshHealth = false;
+            SetCureState(false);
+            persistIldeTime = 0.0f;
+        }
+    } else {
+        canAutoRefreshHealth = false;
+        isIdleState = false;
+        persistIldeTime = 0.0f;
+        SetDefendCircleColor({1.0f, 0.0f, 0.0f, healthPart});
+        RotateDefendCircle();
+    }
+    if (isDead_) return;  // died during its own search: nothing more of it this frame
+
+    SkillTimeManager();
+
+    if (refreshRate > 0.0f && canAutoRefreshHealth) {
+        AutoRefreshHealth();
+    } else if (isIdleState && bodyCurrentHealth < 30.0f) {
+        SetDefendCircleColor({1.0f, 0.92f, 0.0f, std::max(0.5f, bodyCurrentHealth / 30.0f)});
+    }
+    UpdateNameText();
+    if (groupStyle == GroupStyle::snakeLine) SnakeLineFollow();
+}
+
+void Body::UpdateNameText() {
+    const glm::vec3 p = transform().position();
+    const glm::quat identity(1, 0, 0, 0);
+    if (nameText) {
+        nameText->transform().SetPosition(p + glm::vec3(0.0f, -1.3f, 0.0f));
+        nameText->transform().SetRotation(identity);
+    }
+    if (engine::GameObject* bar = healthBar.get()) {
+        bar->transform().SetPosition(p + glm::vec3(-0.5f, -1.7f, 0.0f));
+        bar->transform().SetRotation(identity);
+    }
+}
+
+// ---- movement -------------------------------------------------------------------------------
+
+void Body::TouchMove(const JoystickData& m_date) {
+    joystickData = m_date;
+    currentSpeed = currentSpeedScale * maxSpeed * m_date.power;
+    transform().SetEulerZ(m_date.angle360 - 90.0f);
+    Move();
+}
+
+void Body::TouchUp() {
+    joystickData = JoystickData(0, 0, 0, 0);
+    currentSpeed = 0.0f;
+}
+
+void Body::Move() { transform().Translate({0.0f, currentSpeed * engine::Time::deltaTime, 0.0f}); }
+
+void Body::AiMove() {
+    currentSpeed = currentSpeedScale * maxSpeed;
+    Move();
+}
+
+void Body::ClampPosition() {
+    const glm::vec3 p = transform().position();
+    clampX = std::clamp(p.x, MapManager::minX, MapManager::maxX);
+    clampY = std::clamp(p.y, MapManager::minY, MapManager::maxY);
+    transform().SetPosition({clampX, clampY, 0.0f});
+}
+
+void Body::MoveControlKeyBoard() {
+    const float h = engine::Input::GetAxis("Horizontal");
+    const float v = engine::Input::GetAxis("Vertical");
+    transform().Rotate(180.0f * engine::Time::deltaTime * h);
+    if (v > 0.0f) transform().Translate({0.0f, maxSpeed * engine::Time::deltaTime * v, 0.0f});
+}
+
+// ---- health, combat and death ---------------------------------------------------------------
+
+void Body::SetDefendCircleColor(const glm::vec4& color) {
+    if (denfendCircle) denfendCircle->color = color;
+}
+
+void Body::ChangePerDamageAndCircle() {
+    const float n = static_cast<float>(ItemList.size());
+    damage = perDamageFactor * n;
+    const float s = originalDefendCircleScale.x + denfedCircleScaleFactor * n;
+    if (denfendCircle) denfendCircle->transform().SetLocalScale({s, s, 0.0f});
+    refreshRate = originalRefreshRate - refreshRateFactor * n;
+}
+
+void Body::ChangeHealth(float add) {
+    // A Body whose death has been handled waits for its removal untouched: one death per Body.
+    if (isDead_) return;
+    bodyCurrentHealth += add;
+    healthPart = bodyCurrentHealth / bodyOriginalHealth;
+    if (denfendCircle) denfendCircle->color.w = healthPart;  // alpha
+    if (engine::GameObject* inner = healthInbar.get()) inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
+    if (isMyBody && UIManager::instance) UIManager::instance->UpdateHealBar(healthPart);
+    if (bodyCurrentHealth <= 0.0f) Die();
+}
+
+void Body::Die() {
+    isDead_ = true;
+    if (isMyBody) {
+        engine::Log::Line("my body is over");
+        GameData::isMybodyDeath = true;
+        if (MapManager::instance) MapManager::instance->RemoveBody(this);
+        if (UIManager::instance) UIManager::instance->ShowGameoverPanel();
+    } else {
+        if (UIManager::instance) UIManager::instance->ShowHintPanel(playerName + "被击杀了");
+        SetDeath();
+        engine::Log::Line(playerName + "is died!");
+    }
+}
+
+void Body::SetDeath() {
+    MapManager* map = MapManager::instance;
+    const std::size_t n = ItemList.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (map) map->ResetItem(ItemList[i]);
+    }
+    if (map) map->RemoveBody(this);
+    engine::Destroy(gameObject());
+}
+
+void Body::AutoRefreshHealth() {
+    if (bodyCurrentHealth < bodyOriginalHealth) {
+        ChangeHealth(refreshRate * engine::Time::deltaTime);
+        SetCureState(true);
+    } else {
+        engine::Log::Line("满血");
+        SetCureState(false);
+        canAutoRefreshHealth = false;
+        bodyCurrentHealth = bodyOriginalHealth;
+    }
+}
+
+void Body::SetCureState(bool isCuring) {
+    if (!denfendCircle) return;
+    if (isCuring) {
+        denfendCircle->transform().Rotate(engine::Time::deltaTime * (refreshRate / originalRefreshRate * 120.0f));
+        denfendCircle->color = kGreen;
+    } else {
+        denfendCircle->color = kWhite;
+    }
+}
+
+void Body::RotateDefendCircle() {
+    if (denfendCircle) denfendCircle->transform().Rotate(defendCircleRotateSpeed * engine::Time::deltaTime);
+}
+
+void Body::PlayAttackParticle() {
+    if (!particleSystem) return;
+    particleSystem->gameObject().SetActive(true);
+    particleSystem->Play();
+}
+
+void Body::StopParticle() {
+    if (!particleSystem) return;
+    particleSystem->Stop();
+    particleSystem->gameObject().SetActive(false);
+}
+
+// ---- followers and formations ---------------------------------------------------------------
+
+bool Body::FindFollower() {
+    tempBody = nullptr;
+    if (!defendCircleCollider) return true;
+    const int n = engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter, overlapResults);
+    bool result = true;
+    for (int i = 0; i < n; ++i) {
+        engine::Collider2D* c = overlapResults[static_cast<std::size_t>(i)];
+        engine::GameObject& object = c->gameObject();
+        if (Item* item = object.GetComponent<Item>()) {
+            tempItem = item;
+            Body* owner = item->followedBody.get();
+            if (!item->hasFollowed && !owner) {
+                AddItem(item);
+            } else if (owner && owner != this && !item->isProtectState) {
+                owner->RemoveItem(item);
+                AddItem(item);
+            }
+            continue;
+        }
+        engine::Transform* parent = object.transform().parent();
+        if (!parent) continue;
+        if (Body* other = parent->gameObject().GetComponent<Body>()) {
+            tempBody = other;
+            if (other->isDead_) continue;  // already dying this frame: neither hit nor counted
+            other->ChangeHealth(-(damage * engine::Time::deltaTime));
+            result = false;
+        }
+    }
+    return result;
+}
+
+void Body::AddItem(Item* item) {
+    item->SetSkin(skinName);
+    ItemList.push_back(item);
+    item->hasFollowed = true;
+    item->SetFollowedObject(this);
+    item->SetProtectState(true);
+    ChangePerDamageAndCircle();
+}
+
+void Body::RemoveItem(Item* item) {
+    auto it = std::find(ItemList.begin(), ItemList.end(), item);
+    if (it != ItemList.end()) ItemList.erase(it);
+    item->hasFollowed = false;
+    item->SetFollowedObject(nullptr);
+    ChangePerDamageAndCircle();
+}
+
+void Body::ChangeGroupStyle(GroupStyle m_groupStyle) {
+    if (skillState != SkillState::none) return;
+    skillState = SkillState::changeGroupStyle;
+    groupStyle = m_groupStyle;
+    if (m_groupStyle == GroupStyle::snakeLine) {
+        ChangeToSnakeLineStyle();
+    } else if (m_groupStyle == GroupStyle::circle) {
+        ChangeToCirclrStyle();
+    }
+}
+
+void Body::ChangeToCirclrStyle() {
+    const std::size_t n = ItemList.size();
+    if (defendCircleCollider) circleRadius = defendCircleCollider->radius();
+    if (n == 0) return;
+    const glm::vec3 centre = transform().position();
+    for (std::size_t i = 0; i < n; ++i) {
+        Item* item = ItemList[i];
+        item->hasFollowed = false;
+        const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
+        const glm::vec3 p = centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f);
+        item->transform().SetPosition(p);
+        item->offsetPos = p - centre;
+    }
+}
+
+void Body::ChangeToSnakeLineStyle() {
+    const std::size_t n = ItemList.size();
+    const glm::vec3 back = -transform().up();
+    if (n == 0) return;
+    ItemList[0]->transform().SetPosition(transform().position() + back * 0.5f);
+    for (std::size_t i = 1; i < n; ++i) {
+        ItemList[i]->hasFollowed = false;
+        ItemList[i]->transform().SetPosition(ItemList[i - 1]->transform().position() + back * 0.5f);
+    }
+}
+
+void Body::SnakeLineFollow() {
+    const std::size_t n = ItemList.size();
+    if (n < 2) return;
+    const float t = std::clamp(engine::Time::deltaTime * snakeItemSpeed, 0.0f, 1.0f);
+    auto lerp = [t](const glm::vec3& a, const glm::vec3& b) { return a + (b - a) * t; };
+    engine::Transform& first = ItemList[0]->transform();
+    first.SetPosition(lerp(first.position(), transform().position()));
+    for (std::size_t i = 1; i < n; ++i) {
+        engine::Transform& it = ItemList[i]->transform();
+        it.SetPosition(lerp(it.position(), ItemList[i - 1]->transform().position()));
+    }
+}
+
+void Body::ResetGroupStyle() {
+    groupStyle = GroupStyle::common;
+    for (Item* item : ItemList) item->hasFollowed = true;
+}
+
+void Body::CircleFollow() {
+    const std::size_t n = ItemList.size();
+    if (n == 0) return;
+    const glm::vec3 centre = transform().position();
+    for (std::size_t i = 0; i < n; ++i) {
+        ItemList[i]->hasFollowed = false;
+        const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
+        ItemList[i]->transform().SetPosition(centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f));
+    }
+}
+
+void Body::SkillTimeManager() {}

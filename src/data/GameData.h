@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "src/data/SharedTypes.h"
+
+#ifndef SWARM_STORE_URL
+#define SWARM_STORE_URL "https://www.taptap.cn/app/swarm-arena"
+#endif
+#ifndef SWARM_MARKET_URL
+#define SWARM_MARKET_URL "market://details?id=com.swarmarena.game"
+#endif
+
+// The game's fixed configuration and the few values that outlive a scene. Everything is
+// class-wide; Init() puts every member back to its first value, so a test can start clean.
+class GameData {
+public:
+    static void Init();
+
+    static inline std::string keyPlayerName;
+    static inline std::string keyPlayerSkinName;
+    static inline std::string keyCoinNunber;
+    static inline std::string keyXPCount;
+    static inline std::string keyPlayerLevel;
+    static inline std::string selectSkinName;
+    static inline bool isRandomSkin = false;
+    static inline int level = 1;
+    static inline int xpCount = 100;
+    static inline std::string keyPlayRelaxingMode;
+    static inline std::string keyPlayBattleMode;
+    static inline std::string appstoreURL_taptap;
+    static inline std::string urlAndroid;
+    static inline std::string appstoreURL_ios;
+    // Null until the names resource has been read once.
+    static inline std::optional<std::vector<std::string>> playNames;
+    static inline GameMode gameMode = GameMode::relaxing;
+    static inline glm::vec3 mapCenterPos{0.0f};
+    static inline std::map<std::string, int> skinCostList;
+    static inline bool isMybodyDeath = false;
+    static inline int skinCount = 10;
+    static inline int aiCount = 20;
+    static inline int itemCount = 200;
+    static inline std::array<int, 10> levelUpXPCount{};
+    static inline std::array<int, 8> skinCost{};
+    static inline std::array<int, 4> rankRewardCoins{};
+
+    // Profile reads, straight from the preference store.
+    static std::string GetSkinName();
+    static std::string GetPlayerName();
+    // Reloads the active scene by its name.
+    static void RestartGame();
+};

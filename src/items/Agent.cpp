@@ -1,0 +1,77 @@
+#include "src/items/Agent.h"
+
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+glm::vec3 Agent::Normalise(const glm::vec3& v) {
+    float length = glm::length(v);
+    return length > 1e-5f ? v / length : glm::vec3(0.0f);
+}
+
+glm::vec3 Agent::ClampLength(const glm::vec3& v, float maxLength) {
+    return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
+}
+
+void Agent::Start() {
+    position = transform().position();
+    direction = transform().up();
+}
+
+void Agent::ApplyForce(const glm::vec3& force) { acceleration += force / mass; }
+
+glm::vec3 Agent::Seek(const glm::vec3& target) const {
+    return Normalise(target - position) * maxSpeed - velocity;
+}
+
+glm::vec3 Agent::Flee(const glm::vec3& predator) const {
+    return Normalise(position - predator) * maxSpeed - velocity;
+}
+
+void Agent::Wander() {
+    const glm::vec3 forward = transform().forward();
+    wanderHandle = position + forward * wanderHandleLength;
+    wanderAngle += engine::Random::Range(-10.0f, 10.0f);
+    if (wanderAngle > 90.0f) {
+        wanderAngle -= 180.0f;
+    } else if (wanderAngle < -90.0f) {
+        wanderAngle = 180.0f - wanderAngle;
+    }
+    const glm::quat aboutY = glm::angleAxis(glm::radians(wanderAngle), glm::vec3(0, 1, 0));
+    wanderHandle += aboutY * forward;
+    const glm::vec3 desired = Normalise(wanderHandle - position) * maxSpeed;
+    steeringForce += desired - velocity;
+}
+
+void Agent::Boundary() {
+    const glm::vec3 d = -position;
+    if (glm::length(d) > boundaryRadius) steeringForce += Normalise(d) * maxSpeed;
+}
+
+void Agent::Movement() {
+    const float dt = engine::Time::deltaTime;
+    velocity += acceleration * dt;
+    velocity = ClampLength(velocity, maxSpeed);
+    position += velocity * dt;
+    direction = Normalise(velocity);
+    acceleration = glm::vec3(0.0f);
+}
+
+void Agent::SetTransform() {
+    engine::Transform& t = transform();
+    t.SetPosition(position);
+    // A zero direction keeps the previous facing.
+    if (direction != glm::vec3(0.0f)) t.SetUp(direction);
+}
+
+void Agent::SteeringStep() {
+    position = transform().position();
+    steeringForce = glm::vec3(0.0f);
+    CalcSteeringForce();
+    steeringForce = ClampLength(steeringForce, maxForce);
+    ApplyForce(steeringForce);
+    Movement();
+    SetTransform();
+}

@@ -1,0 +1,74 @@
+#include "src/items/Item.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/body/Body.h"
+#include "src/items/FlockManager.h"
+
+void Item::Awake() { spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
+
+void Item::Update() {
+    Control();
+    UpdateProtectState();
+}
+
+void Item::Control() {
+    if (!isHeadObject && hasFollowed) {
+        SteeringStep();
+        return;
+    }
+    Body* body = followedBody.get();
+    if (body && body->groupStyle == GroupStyle::circle) CircleFollow(body->transform());
+}
+
+void Item::UpdateProtectState() {
+    if (!isProtectState) return;
+    protectTime -= engine::Time::deltaTime;
+    if (protectTime <= 0.0f) {
+        protectTime = 1.0f;
+        isProtectState = false;
+    }
+}
+
+void Item::SetFollowedObject(Body* body) {
+    if (body) {
+        followedBody = body;
+        flockManager = body->flockManager;
+    } else {
+        followedBody.reset();
+    }
+}
+
+void Item::SetSkin(const std::string& name) {
+    if (spriteRenderer) spriteRenderer->sprite = "Character/" + name;
+}
+
+void Item::Flock() {
+    FlockManager* flock = flockManager.get();
+    if (!flock) return;  // only flocking Items step, and they always have a live Body
+    steeringForce += Cohesion() * flock->weightCohesion;
+    steeringForce += Separation() * flock->weightSeparation;
+}
+
+glm::vec3 Item::Cohesion() const { return Seek(flockManager->averagePos); }
+
+glm::vec3 Item::Separation() {
+    separationForce = glm::vec3(0.0f);
+    Body* body = followedBody.get();
+    if (!body) return separationForce;
+    // Index loop: the list is read as it stands at each step.
+    for (std::size_t i = 0; i < body->ItemList.size(); ++i) {
+        Item* other = body->ItemList[i];
+        if (!other || other == this) continue;
+        const glm::vec3 p = other->transform().position();
+        if (glm::length(p - position) < separationRadius) separationForce += Flee(p);
+    }
+    return separationForce;
+}
+
+glm::vec3 Item::Alignment() const { return flockManager->averageDir * maxSpeed - velocity; }
+
+void Item::CircleFollow(const engine::Transform& target) {
+    transform().SetPosition(target.position() + offsetPos);
+}

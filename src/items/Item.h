@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+#include "src/items/Agent.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+class Body;
+class FlockManager;
+
+// One of the small creatures the Bodies compete for: stands free, flocks after its Body, or holds
+// its place in the Body's ring.
+class Item : public Agent {
+public:
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    bool hasFollowed = false;
+    bool isHeadObject = false;
+    bool isProtectState = false;
+    engine::Ref<FlockManager> flockManager;
+    engine::Ref<Body> followedBody;
+    glm::vec3 separationForce{0.0f};
+    float separationRadius = 2.0f;
+    glm::vec3 offsetPos{0.0f};
+
+    void SetFollowedObject(Body* body);
+    void SetSkin(const std::string& name);
+    void SetProtectState(bool b) { isProtectState = b; }
+    void Flock();
+    glm::vec3 Cohesion() const;
+    glm::vec3 Separation();
+    glm::vec3 Alignment() const;
+    void CircleFollow(const engine::Transform& target);
+    void Stand() {}
+    void SnakeFollow(Item*) {}
+
+    float protectTimeLeft() const { return protectTime; }
+
+    void Awake() override;
+    void Update() override;
+
+protected:
+    void CalcSteeringForce() override { Flock(); }
+
+private:
+    void Control();
+    void UpdateProtectState();
+
+    float protectTime = 1.0f;
+};

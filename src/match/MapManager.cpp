@@ -1,0 +1,171 @@
+#include "src/match/MapManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "src/analytics/GameAnalyticsManager.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/data/PlayerNameManager.h"
+#include "src/hud/UIManager.h"
+#include "src/items/Item.h"
+#include "src/match/CameraControl.h"
+
+void MapManager::InitStatics() {
+    instance = nullptr;
+    minX = maxX = minY = maxY = 0.0f;
+    offsetX = offsetY = 0.0f;
+    mapWidth = mapHeight = 0.0f;
+    isGameover = false;
+    myBody.reset();
+}
+
+void MapManager::Awake() {
+    instance = this;
+    isGameover = false;
+    InitData();
+}
+
+void MapManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MapManager::InitData() {
+    const engine::GameObject* a = referencePosition[0].get();
+    const engine::GameObject* b = referencePosition[1].get();
+    if (!a || !b) {
+        engine::Log::Line("arena markers missing: the arena has no area");
+        return;
+    }
+    const glm::vec3 pa = a->transform().position();
+    const glm::vec3 pb = b->transform().position();
+    minX = pa.x + offsetX;
+    maxX = pb.x - offsetX;
+    maxY = pa.y - offsetY;
+    minY = pb.y + offsetY;
+    mapWidth = maxX - minX;
+    mapHeight = maxY - minY;
+}
+
+void MapManager::Start() {
+    EnsurePlayerNames();
+    CreateMyBody();
+    if (CameraControl::instance && myBody) CameraControl::instance->SetCameraView(&myBody->gameObject());
+    for (int i = 0; i < GameData::itemCount; ++i) CreateRandomItem();
+    for (int i = 0; i < GameData::aiCount; ++i) CreateAIBody();
+    SetGameMode();
+}
+
+void MapManager::EnsurePlayerNames() {
+    // A match started without the welcome screen loads the names as the welcome screen would.
+    if (GameData::playNames && !GameData::playNames->empty()) return;
+    std::string text = PlayerNameManager::ReadTextFromResource("PlayerName");
+    std::vector<std::string> names = PlayerNameManager::GetLevelStrings(text, "");
+    std::erase_if(names, [](const std::string& n) { return n.empty(); });
+    if (names.empty()) {
+        engine::Log::Line("no computer player names in the resource PlayerName: the computer Bodies are named Bot1 and on");
+        return;
+    }
+    GameData::playNames = std::move(names);
+}
+
+glm::vec3 MapManager::RandomPosition() {
+    randomX = engine::Random::Range(minX, maxX);
+    randomY = engine::Random::Range(minY, maxY);
+    return {randomX, randomY, 0.0f};
+}
+
+void MapManager::CreateMyBody() {
+    const glm::vec3 p = RandomPosition();
+    Body* body = engine::Instantiate<Body>(bodyTemplate, p);
+    if (!body) {
+        engine::Log::Line("the Body template has no Body");
+        return;
+    }
+    myBody = body;
+    ++bodiesCreated_;
+    const std::string skin =
+        GameData::isRandomSkin ? "js" + std::to_string(engine::Random::Range(1, 11)) : GameData::GetSkinName();
+    body->SetSkin(skin);
+    body->SetMyBody();
+    gameBodyList.push_back(body);
+}
+
+void MapManager::CreateRandomItem() {
+    const glm::vec3 p = RandomPosition();
+    Item* item = engine::Instantiate<Item>(itemTemplate, p);
+    if (!item) {
+        engine::Log::Line("the Item template has no Item");
+        return;
+    }
+    tempItem = item;
+    item->transform().SetLocalScale(glm::vec3(0.4f));
+    item->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
+    itemList.push_back(item);
+}
+
+void MapManager::CreateAIBody() {
+    const glm::vec3 p = RandomPosition();
+    Body* body = engine::Instantiate<Body>(bodyTemplate, p);
+    if (!body) {
+        engine::Log::Line("the Body template has no Body");
+        return;
+    }
+    tempBody = body;
+    body->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
+    body->SetAIBody();
+    ++aiCreated_;
+    ++bodiesCreated_;
+    // Named again when it starts, from the names list when there is one.
+    body->SetName("Bot" + std::to_string(aiCreated_));
+    gameBodyList.push_back(body);
+}
+
+void MapManager::SetGameMode() {
+    switch (GameData::gameMode) {
+        case GameMode::relaxing:
+            SetRelaxingMode();
+            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start, GameData::keyPlayRelaxingMode);
+            break;
+        case GameMode::battle:
+            SetBattleMode();
+            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start, GameData::keyPlayBattleMode);
+            break;
+        default:
+            break;
+    }
+}
+
+void MapManager::SetRelaxingMode() {
+    if (!UIManager::instance) return;
+    for (auto& button : UIManager::instance->skillButtons) {
+        if (engine::GameObject* o = button.get()) o->SetActive(false);
+    }
+}
+
+void MapManager::SetBattleMode() {
+    if (!UIManager::instance) return;
+    auto& buttons = UIManager::instance->skillButtons;
+    if (buttons.size() > 2) {
+        if (engine::GameObject* o = buttons[2].get()) o->SetActive(false);
+    }
+}
+
+void MapManager::ResetItem(Item* item) {
+    const glm::vec3 p = RandomPosition();
+    item->hasFollowed = false;
+    item->transform().SetPosition(p);
+}
+
+bool MapManager::isOverBound(const glm::vec3& pos) {
+    return pos.x < minX || pos.x > maxX || pos.y < minY || pos.y > maxY;
+}
+
+void MapManager::RemoveBody(Body* body) {
+    deathBodyInfo.emplace_back(body->skinName, 0, body->playerName, "0", body->isMyBody, true);
+    auto it = std::find(gameBodyList.begin(), gameBodyList.end(), body);
+    if (it != gameBodyList.end()) gameBodyList.erase(it);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Ref.h"
+#include "src/match/BodyInfo.h"
+
+namespace engine {
+class GameObject;
+}
+class Body;
+class Item;
+
+// The arena: computes its bounds, creates the Bodies and Items, and is the match's registry.
+class MapManager : public engine::Component {
+public:
+    static inline MapManager* instance = nullptr;
+    static inline float minX = 0.0f;
+    static inline float maxX = 0.0f;
+    static inline float minY = 0.0f;
+    static inline float maxY = 0.0f;
+    static inline float offsetY = 0.0f;
+    static inline float offsetX = 0.0f;
+    static inline float mapWidth = 0.0f;
+    static inline float mapHeight = 0.0f;
+    static inline bool isGameover = false;
+    // The player's Body of the current match; it is never destroyed during a match.
+    static inline engine::Ref<Body> myBody;
+
+    // Scene values.
+    std::array<engine::Ref<engine::GameObject>, 2> referencePosition;
+    engine::Prefab itemTemplate;
+    engine::Prefab bodyTemplate;
+
+    // Items live until the scene ends, so plain pointers stay valid for the whole match.
+    std::vector<Item*> itemList;
+    std::vector<Body*> gameBodyList;
+    std::vector<BodyInfo> deathBodyInfo;
+    BodyInfo myBodyInfo;
+    float randomX = 0.0f;
+    float randomY = 0.0f;
+    Item* tempItem = nullptr;
+    Body* tempBody = nullptr;
+
+    // Resets the class-wide members to their first values.
+    static void InitStatics();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitData();
+    void CreateMyBody();
+    void CreateRandomItem();
+    void CreateAIBody();
+    void SetGameMode();
+    void SetRelaxingMode();
+    void SetBattleMode();
+    void ResetItem(Item* item);
+    static bool isOverBound(const glm::vec3& pos);
+    void RemoveBody(Body* body);
+    // The player's Body and the computer ones made so far.
+    int bodiesCreated() const { return bodiesCreated_; }
+
+private:
+    glm::vec3 RandomPosition();
+    void EnsurePlayerNames();
+    int aiCreated_ = 0;
+    int bodiesCreated_ = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+struct Prefab;
+}  // namespace engine
+
+// The match scene, "Play", and the templates it copies.
+namespace scenes {
+
+inline constexpr const char* kPlaySceneName = "Play";
+
+struct PlaySceneOptions {
+    bool autopilot = false;  // a headless player steers the player's Body
+};
+
+void RegisterPlayScene(const PlaySceneOptions& options = {});
+
+engine::Prefab MakeBodyTemplate();
+engine::Prefab MakeItemTemplate();
+
+}  // namespace scenes

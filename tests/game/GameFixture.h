@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/MemoryPrefsStore.h"
+#include "engine/platform/PrefsStore.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/input/JoystickMove.h"
+#include "src/items/Item.h"
+#include "src/match/MapManager.h"
+#include "src/match/MatchInvariants.h"
+#include "src/scenes/PlayScene.h"
+
+namespace gametest {
+
+// The real "Play" scene on the headless platform, from a clean class-wide state.
+class PlayFixture : public ::testing::Test {
+protected:
+    PlayFixture() : engine(platform) {}
+
+    void SetUp() override {
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Log::Clear();
+        engine::Log::SetEcho(false);
+        engine::PrefsStore::SetCurrent(&prefs);
+        GameData::Init();
+        MapManager::InitStatics();
+        JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
+        engine::SceneManager::ClearRegistry();
+        scenes::RegisterPlayScene();
+    }
+    void TearDown() override {
+        engine::SceneManager::ClearRegistry();
+        engine::PrefsStore::SetCurrent(nullptr);
+        engine::Log::SetEcho(true);
+    }
+
+    // Loads "Play" with the given crowd; Start (the arena's set-up) runs on the first frame.
+    MapManager& Play(int items, int bodies, std::uint64_t seed = 1) {
+        GameData::itemCount = items;
+        GameData::aiCount = bodies;
+        engine::Random::InitState(seed);
+        engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
+        Frames(1);
+        return *MapManager::instance;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(engine::Time::kDefaultStep);
+    }
+    // The player's Body standing still from now on.
+    Body& StillPlayer() {
+        JoystickMove::joystickData = JoystickData(0, 0, 90, 0);
+        return *MapManager::myBody;
+    }
+    static void Place(engine::Component& c, glm::vec2 p) { c.transform().SetPosition({p, 0.0f}); }
+    void ExpectInvariants() {
+        for (const std::string& v : MatchInvariants::Check(*MapManager::instance)) ADD_FAILURE() << v;
+    }
+
+    engine::MemoryPrefsStore prefs;
+    headless::HeadlessPlatform platform;
+    engine::Engine engine;
+};
+
+}  // namespace gametest
