@@ -65,7 +65,8 @@ std::string JsonString(const std::string& text) {
 void PrintSummary(const Options& o) {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     std::string json = "{\"scene\":" + JsonString(scene ? scene->name() : "") +
-                       ",\"frames\":" + std::to_string(o.frames) + ",\"seed\":" + std::to_string(o.seed) +
+                       ",\"frames\":" + std::to_string(o.frames) +
+                       ",\"seed\":" + std::to_string(o.seed) +
                        ",\"time\":" + std::to_string(engine::Time::time);
     if (MapManager* map = MapManager::instance) {
         const Body* me = MapManager::myBody.get();
@@ -104,7 +105,8 @@ int RunHeadless(const Options& o) {
         std::fprintf(stderr, "swarm-arena: unknown scene '%s'\n", o.scene.c_str());
         return 2;
     }
-    for (std::uint64_t i = 0; i < o.frames; ++i) engine.Frame(engine::Time::kDefaultStep);
+    for (std::uint64_t i = 0; i < o.frames; ++i)
+        engine.Frame(engine::Time::kDefaultStep);
     PrintSummary(o);
     return 0;
 }

@@ -74,11 +74,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             noValue();
             o.quiet = true;
         } else if (flag == "--autopilot") {
-        noValue();
-        o.autopilot = true;
-    } else if (flag == "--scene") {
-        if (reader.value(flag, inlineValue, hasInline, v, error)) o.scene = std::string(v);
-    } else if (flag == "--frames") {
+            noValue();
+            o.autopilot = true;
+        } else if (flag == "--scene") {
+            if (reader.value(flag, inlineValue, hasInline, v, error)) o.scene = std::string(v);
+        } else if (flag == "--frames") {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.frames)) {
                 error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
             }

@@ -67,11 +67,16 @@ Transform::~Transform() {
         child->parent_ = nullptr;
 }
 
+void Transform::RemoveChangeListener(TransformListener* listener) {
+    std::erase(listeners_, listener);
+}
+
 void Transform::MarkChanged() {
     worldDirty_ = true;
     if (!changed_) {
         changed_ = true;
-        if (listener_) listener_->OnTransformChanged();
+        for (TransformListener* listener : listeners_)
+            listener->OnTransformChanged();
     }
     // Always descend: a child may have been synced on its own since the parent last changed.
     for (Transform* child : children_)

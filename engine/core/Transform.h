@@ -80,8 +80,9 @@ public:
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& other) const;
 
-    // One listener per transform (its collider); see TransformListener.
-    void SetChangeListener(TransformListener* listener) { listener_ = listener; }
+    // The colliders on this object; see TransformListener.
+    void AddChangeListener(TransformListener* listener) { listeners_.push_back(listener); }
+    void RemoveChangeListener(TransformListener* listener);
     bool changedSinceSync() const { return changed_; }
     void ClearChanged() { changed_ = false; }
 
@@ -103,7 +104,7 @@ private:
     mutable glm::vec3 lossyScale_{1.0f};
 
     bool changed_ = true;
-    TransformListener* listener_ = nullptr;
+    std::vector<TransformListener*> listeners_;
 };
 
 // Rotation whose +z is forward and whose +y is as close to up as it can be.

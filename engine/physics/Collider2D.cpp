@@ -17,11 +17,11 @@ glm::vec2 Collider2D::worldCenter() const {
 void Collider2D::Awake() {
     world_ = &gameObject().scene().physics();
     world_->Add(*this);
-    transform().SetChangeListener(this);
+    transform().AddChangeListener(this);
 }
 
 void Collider2D::OnDestroy() {
-    transform().SetChangeListener(nullptr);
+    transform().RemoveChangeListener(this);
     if (world_) world_->Remove(*this);
     world_ = nullptr;
 }

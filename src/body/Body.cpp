@@ -43,7 +43,8 @@ void Body::Start() {
     if (isAI) {
         const auto& names = GameData::playNames;
         if (names && !names->empty()) {
-            SetName((*names)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(names->size())))]);
+            SetName((*names)[static_cast<std::size_t>(
+                engine::Random::Range(0, static_cast<int>(names->size())))]);
         }
         // Without names the template's name stays; the arena names such Bodies before they start.
     } else {
@@ -145,7 +146,9 @@ void Body::TouchUp() {
     currentSpeed = 0.0f;
 }
 
-void Body::Move() { transform().Translate({0.0f, currentSpeed * engine::Time::deltaTime, 0.0f}); }
+void Body::Move() {
+    transform().Translate({0.0f, currentSpeed * engine::Time::deltaTime, 0.0f});
+}
 
 void Body::AiMove() {
     currentSpeed = currentSpeedScale * maxSpeed;
@@ -186,7 +189,8 @@ void Body::ChangeHealth(float add) {
     bodyCurrentHealth += add;
     healthPart = bodyCurrentHealth / bodyOriginalHealth;
     if (denfendCircle) denfendCircle->color.w = healthPart;  // alpha
-    if (engine::GameObject* inner = healthInbar.get()) inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
+    if (engine::GameObject* inner = healthInbar.get())
+        inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
     if (isMyBody && UIManager::instance) UIManager::instance->UpdateHealBar(healthPart);
     if (bodyCurrentHealth <= 0.0f) Die();
 }
@@ -230,7 +234,8 @@ void Body::AutoRefreshHealth() {
 void Body::SetCureState(bool isCuring) {
     if (!denfendCircle) return;
     if (isCuring) {
-        denfendCircle->transform().Rotate(engine::Time::deltaTime * (refreshRate / originalRefreshRate * 120.0f));
+        denfendCircle->transform().Rotate(engine::Time::deltaTime *
+                                          (refreshRate / originalRefreshRate * 120.0f));
         denfendCircle->color = kGreen;
     } else {
         denfendCircle->color = kWhite;
@@ -238,7 +243,8 @@ void Body::SetCureState(bool isCuring) {
 }
 
 void Body::RotateDefendCircle() {
-    if (denfendCircle) denfendCircle->transform().Rotate(defendCircleRotateSpeed * engine::Time::deltaTime);
+    if (denfendCircle)
+        denfendCircle->transform().Rotate(defendCircleRotateSpeed * engine::Time::deltaTime);
 }
 
 void Body::PlayAttackParticle() {
@@ -258,7 +264,8 @@ void Body::StopParticle() {
 bool Body::FindFollower() {
     tempBody = nullptr;
     if (!defendCircleCollider) return true;
-    const int n = engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter, overlapResults);
+    const int n =
+        engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter, overlapResults);
     bool result = true;
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* c = overlapResults[static_cast<std::size_t>(i)];
@@ -323,7 +330,8 @@ void Body::ChangeToCirclrStyle() {
         Item* item = ItemList[i];
         item->hasFollowed = false;
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
-        const glm::vec3 p = centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f);
+        const glm::vec3 p =
+            centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f);
         item->transform().SetPosition(p);
         item->offsetPos = p - centre;
     }
@@ -355,7 +363,8 @@ void Body::SnakeLineFollow() {
 
 void Body::ResetGroupStyle() {
     groupStyle = GroupStyle::common;
-    for (Item* item : ItemList) item->hasFollowed = true;
+    for (Item* item : ItemList)
+        item->hasFollowed = true;
 }
 
 void Body::CircleFollow() {
@@ -365,7 +374,8 @@ void Body::CircleFollow() {
     for (std::size_t i = 0; i < n; ++i) {
         ItemList[i]->hasFollowed = false;
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
-        ItemList[i]->transform().SetPosition(centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f));
+        ItemList[i]->transform().SetPosition(centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) *
+                                                          (circleRadius * 3.0f));
     }
 }
 

@@ -7,13 +7,16 @@
 
 void DefendCircle::OnTriggerEnter2D(engine::Collider2D& c) {
     engine::Log::Line("trigger enter" + c.gameObject().name);
-    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle) denfendCircle->color = {1, 0, 0, 1};
+    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle)
+        denfendCircle->color = {1, 0, 0, 1};
 }
 
 void DefendCircle::OnTriggerStay2D(engine::Collider2D& c) {
-    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle) denfendCircle->color = {1, 0, 0, 1};
+    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle)
+        denfendCircle->color = {1, 0, 0, 1};
 }
 
 void DefendCircle::OnTriggerExit2D(engine::Collider2D& c) {
-    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle) denfendCircle->color = {1, 1, 1, 1};
+    if (c.gameObject().CompareTag("DefendCircle") && denfendCircle)
+        denfendCircle->color = {1, 1, 1, 1};
 }

@@ -6,7 +6,8 @@ std::string PlayerNameManager::ReadTextFromResource(std::string_view name) {
     return engine::Resources::LoadText(name).value_or(std::string());
 }
 
-std::vector<std::string> PlayerNameManager::GetLevelStrings(std::string_view input, std::string_view) {
+std::vector<std::string> PlayerNameManager::GetLevelStrings(std::string_view input,
+                                                            std::string_view) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {

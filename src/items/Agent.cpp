@@ -20,7 +20,9 @@ void Agent::Start() {
     direction = transform().up();
 }
 
-void Agent::ApplyForce(const glm::vec3& force) { acceleration += force / mass; }
+void Agent::ApplyForce(const glm::vec3& force) {
+    acceleration += force / mass;
+}
 
 glm::vec3 Agent::Seek(const glm::vec3& target) const {
     return Normalise(target - position) * maxSpeed - velocity;

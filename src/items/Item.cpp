@@ -6,7 +6,9 @@
 #include "src/body/Body.h"
 #include "src/items/FlockManager.h"
 
-void Item::Awake() { spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
+void Item::Awake() {
+    spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
 
 void Item::Update() {
     Control();
@@ -51,7 +53,9 @@ void Item::Flock() {
     steeringForce += Separation() * flock->weightSeparation;
 }
 
-glm::vec3 Item::Cohesion() const { return Seek(flockManager->averagePos); }
+glm::vec3 Item::Cohesion() const {
+    return Seek(flockManager->averagePos);
+}
 
 glm::vec3 Item::Separation() {
     separationForce = glm::vec3(0.0f);
@@ -67,7 +71,9 @@ glm::vec3 Item::Separation() {
     return separationForce;
 }
 
-glm::vec3 Item::Alignment() const { return flockManager->averageDir * maxSpeed - velocity; }
+glm::vec3 Item::Alignment() const {
+    return flockManager->averageDir * maxSpeed - velocity;
+}
 
 void Item::CircleFollow(const engine::Transform& target) {
     transform().SetPosition(target.position() + offsetPos);

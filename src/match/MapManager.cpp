@@ -53,9 +53,12 @@ void MapManager::InitData() {
 void MapManager::Start() {
     EnsurePlayerNames();
     CreateMyBody();
-    if (CameraControl::instance && myBody) CameraControl::instance->SetCameraView(&myBody->gameObject());
-    for (int i = 0; i < GameData::itemCount; ++i) CreateRandomItem();
-    for (int i = 0; i < GameData::aiCount; ++i) CreateAIBody();
+    if (CameraControl::instance && myBody)
+        CameraControl::instance->SetCameraView(&myBody->gameObject());
+    for (int i = 0; i < GameData::itemCount; ++i)
+        CreateRandomItem();
+    for (int i = 0; i < GameData::aiCount; ++i)
+        CreateAIBody();
     SetGameMode();
 }
 
@@ -66,7 +69,9 @@ void MapManager::EnsurePlayerNames() {
     std::vector<std::string> names = PlayerNameManager::GetLevelStrings(text, "");
     std::erase_if(names, [](const std::string& n) { return n.empty(); });
     if (names.empty()) {
-        engine::Log::Line("no computer player names in the resource PlayerName: the computer Bodies are named Bot1 and on");
+        engine::Log::Line(
+            "no computer player names in the resource PlayerName: the computer Bodies are named "
+            "Bot1 and on");
         return;
     }
     GameData::playNames = std::move(names);
@@ -87,8 +92,9 @@ void MapManager::CreateMyBody() {
     }
     myBody = body;
     ++bodiesCreated_;
-    const std::string skin =
-        GameData::isRandomSkin ? "js" + std::to_string(engine::Random::Range(1, 11)) : GameData::GetSkinName();
+    const std::string skin = GameData::isRandomSkin
+                                 ? "js" + std::to_string(engine::Random::Range(1, 11))
+                                 : GameData::GetSkinName();
     body->SetSkin(skin);
     body->SetMyBody();
     gameBodyList.push_back(body);
@@ -128,11 +134,13 @@ void MapManager::SetGameMode() {
     switch (GameData::gameMode) {
         case GameMode::relaxing:
             SetRelaxingMode();
-            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start, GameData::keyPlayRelaxingMode);
+            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start,
+                                                  GameData::keyPlayRelaxingMode);
             break;
         case GameMode::battle:
             SetBattleMode();
-            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start, GameData::keyPlayBattleMode);
+            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start,
+                                                  GameData::keyPlayBattleMode);
             break;
         default:
             break;

@@ -110,12 +110,17 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
 
 }  // namespace
 
-engine::Prefab MakeBodyTemplate() { return engine::Prefab{"Body", BuildBody}; }
+engine::Prefab MakeBodyTemplate() {
+    return engine::Prefab{"Body", BuildBody};
+}
 
-engine::Prefab MakeItemTemplate() { return engine::Prefab{"Item", BuildItem}; }
+engine::Prefab MakeItemTemplate() {
+    return engine::Prefab{"Item", BuildItem};
+}
 
 void RegisterPlayScene(const PlaySceneOptions& options) {
-    engine::SceneManager::Register(kPlaySceneName, [options](Scene& scene) { BuildPlay(scene, options); });
+    engine::SceneManager::Register(kPlaySceneName,
+                                   [options](Scene& scene) { BuildPlay(scene, options); });
 }
 
 }  // namespace scenes

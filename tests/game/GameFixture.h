@@ -58,7 +58,8 @@ protected:
         return *MapManager::instance;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(engine::Time::kDefaultStep);
+        for (int i = 0; i < n; ++i)
+            engine.Frame(engine::Time::kDefaultStep);
     }
     // The player's Body standing still from now on.
     Body& StillPlayer() {
@@ -67,7 +68,8 @@ protected:
     }
     static void Place(engine::Component& c, glm::vec2 p) { c.transform().SetPosition({p, 0.0f}); }
     void ExpectInvariants() {
-        for (const std::string& v : MatchInvariants::Check(*MapManager::instance)) ADD_FAILURE() << v;
+        for (const std::string& v : MatchInvariants::Check(*MapManager::instance))
+            ADD_FAILURE() << v;
     }
 
     engine::MemoryPrefsStore prefs;

@@ -132,6 +132,19 @@ TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
     EXPECT_EQ(Query(listenerCircle), 0);
 }
 
+TEST_P(PhysicsTest, TwoCollidersOnOneObjectBothFollowIt) {
+    CircleCollider2D& first = Circle("pair", {0, 0}, 0.5f);
+    auto& second = first.gameObject().AddComponent<CircleCollider2D>();
+    second.SetOffset({0.0f, 0.5f});
+    CircleCollider2D& probe = Circle("probe", {10, 0}, 0.2f);
+    first.transform().SetPosition({10, 0, 0});
+    EXPECT_EQ(Query(probe), 2);
+    EXPECT_EQ(Query(first), 2);  // the probe and its sibling
+    Destroy(second.gameObject());
+    Frames(1);
+    EXPECT_EQ(scene->physics().colliderCount(), 1u);
+}
+
 TEST_P(PhysicsTest, BrokenPositionsAreFoundByNobodyAndBreakNothing) {
     CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
     CircleCollider2D& lost = Circle("lost", {0.5f, 0}, 1.0f);

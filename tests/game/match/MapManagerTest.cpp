@@ -38,7 +38,8 @@ TEST_F(MapManagerTest, SetUpCreatesThePlayerFirstThenItemsAndBodies) {
         EXPECT_EQ(item->transform().localScale(), glm::vec3(0.4f));
         EXPECT_FALSE(MapManager::isOverBound(item->transform().position()));
     }
-    for (std::size_t i = 1; i < map.gameBodyList.size(); ++i) EXPECT_TRUE(map.gameBodyList[i]->isAI);
+    for (std::size_t i = 1; i < map.gameBodyList.size(); ++i)
+        EXPECT_TRUE(map.gameBodyList[i]->isAI);
     EXPECT_EQ(MapManager::myBody->skinName, "js1");  // the stored skin, default js1
     ExpectInvariants();
 }
@@ -71,7 +72,8 @@ TEST_F(MapManagerTest, RestartKeyReloadsTheMatch) {
     engine::Engine keyEngine(keys);
     Play(10, 2);
     engine::Ref<MapManager> first(MapManager::instance);
-    for (int i = 0; i < 10; ++i) keyEngine.Frame(engine::Time::kDefaultStep);
+    for (int i = 0; i < 10; ++i)
+        keyEngine.Frame(engine::Time::kDefaultStep);
     EXPECT_FALSE(first) << "the old arena went with its scene";
     ASSERT_NE(MapManager::instance, nullptr);
     EXPECT_EQ(MapManager::instance->gameBodyList.size(), 3u);

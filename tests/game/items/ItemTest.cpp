@@ -1,0 +1,119 @@
+#include "../GameFixture.h"
+
+#include "engine/core/Prefab.h"
+#include "src/items/FlockManager.h"
+
+namespace {
+
+using gametest::PlayFixture;
+
+// An agent that seeks a fixed point, stepped by hand.
+class Seeker : public Agent {
+public:
+    glm::vec3 target{0.0f};
+    glm::vec3 extra{0.0f};
+    void Step() { SteeringStep(); }
+
+protected:
+    void CalcSteeringForce() override { steeringForce += Seek(target) + extra; }
+};
+
+class AgentTest : public PlayFixture {
+protected:
+    Seeker& MakeSeeker() {
+        Play(0, 0);
+        Seeker& s = engine::CreateGameObject("seeker").AddComponent<Seeker>();
+        Frames(1);  // started: position and direction taken from the object
+        engine::Time::deltaTime = 0.02f;
+        return s;
+    }
+};
+
+TEST_F(AgentTest, SeekFromRest) {
+    Seeker& s = MakeSeeker();
+    s.target = {10, 0, 0};
+    s.Step();
+    EXPECT_NEAR(glm::length(s.steeringForce), 5.0f, 1e-5f);
+    EXPECT_NEAR(s.velocity.x, 0.1f, 1e-6f);
+    EXPECT_NEAR(s.position.x, 0.002f, 1e-7f);
+    EXPECT_EQ(s.transform().position(), s.position);
+    EXPECT_EQ(s.direction, glm::vec3(1, 0, 0));
+}
+
+TEST_F(AgentTest, ForceAndSpeedCaps) {
+    Seeker& s = MakeSeeker();
+    s.target = s.position;  // seeking itself at rest: no pull
+    s.extra = {30, 0, 0};   // cut to maxForce 10
+    s.Step();
+    EXPECT_NEAR(glm::length(s.steeringForce), 10.0f, 1e-5f);
+    s.velocity = {4.99f, 0, 0};
+    s.extra = {0, 0, 0};
+    s.target = {100, 0, 0};
+    s.acceleration = {100, 0, 0};
+    s.Movement();
+    EXPECT_NEAR(glm::length(s.velocity), 5.0f, 1e-5f) << "cut before the position moves";
+    s.velocity = {};
+    s.Movement();
+    EXPECT_EQ(s.direction, glm::vec3(0.0f));
+}
+
+TEST_F(AgentTest, FleeBoundaryAndWanderWrap) {
+    Seeker& s = MakeSeeker();
+    s.position = {0, 0, 0};
+    EXPECT_EQ(s.Flee(s.position), -s.velocity);
+    s.velocity = {1, 0, 0};
+    EXPECT_EQ(s.Flee({-1, 0, 0}), glm::vec3(5, 0, 0) - s.velocity);
+    s.boundaryRadius = 2.0f;
+    s.position = {2, 0, 0};
+    s.steeringForce = {};
+    s.Boundary();
+    EXPECT_EQ(s.steeringForce, glm::vec3(0.0f)) << "exactly on the radius: no pull";
+    s.position = {3, 0, 0};
+    s.Boundary();
+    EXPECT_EQ(s.steeringForce, glm::vec3(-5, 0, 0));
+    EXPECT_EQ(Agent::Normalise(glm::vec3(1e-6f, 0, 0)), glm::vec3(0.0f));
+}
+
+class ItemTest : public PlayFixture {};
+
+TEST_F(ItemTest, SeparationCountsOnlyCloseFollowersOfTheSameBody) {
+    MapManager& map = Play(3, 0);
+    Body& me = StillPlayer();
+    Frames(1);
+    for (Item* item : map.itemList) {
+        item->isHeadObject = true;
+        me.AddItem(item);
+    }
+    Item& a = *map.itemList[0];
+    Item& b = *map.itemList[1];
+    Item& c = *map.itemList[2];
+    Place(a, {10, 10});
+    Place(b, {12, 10});      // exactly at separationRadius: no push
+    Place(c, {11.99f, 10});  // just inside: pushes
+    a.position = a.transform().position();
+    a.velocity = {1, 0, 0};
+    const glm::vec3 force = a.Separation();
+    EXPECT_EQ(force, a.Flee(c.transform().position()));
+    Place(b, {10, 10});
+    Place(c, {10, 10});
+    EXPECT_EQ(a.Separation(), -2.0f * a.velocity) << "two neighbours on the spot";
+}
+
+TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
+    MapManager& map = Play(1, 0);
+    Body& me = StillPlayer();
+    Item& item = *map.itemList[0];
+    Place(me, {0, 0});
+    Place(item, {10, 0});
+    item.velocity = {3, 0, 0};
+    Frames(30);
+    EXPECT_EQ(item.transform().position(), glm::vec3(10, 0, 0));
+    me.AddItem(&item);
+    Frames(10);
+    EXPECT_GT(item.transform().position().x, 10.0f) << "resumes with the velocity it had";
+    Frames(110);
+    EXPECT_LT(item.transform().position().x, 7.0f) << "then heads for its Body";
+    ExpectInvariants();
+}
+
+}  // namespace
