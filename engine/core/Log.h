@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +14,7 @@ public:
     static void Line(std::string_view text);
 
     // The most recent lines, oldest first (at most kSinkCapacity).
-    static const std::deque<std::string>& Lines();
+    static std::vector<std::string> Lines();
     static bool Contains(std::string_view fragment);
     static void Clear();
 

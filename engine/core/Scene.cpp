@@ -85,13 +85,14 @@ void Scene::RefreshLive(Component& c) {
 
 void Scene::RunStarts() {
     // Objects created by a Start start in the same phase; disabled ones wait for their enabling.
-    std::vector<Component*> waiting;
+    // The two buffers are members so that a steady frame allocates nothing.
+    startWaiting_.clear();
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
+        startBatch_.clear();
+        startBatch_.swap(pendingStart_);
+        for (Component* c : startBatch_) {
             if (!c->live_) {
-                waiting.push_back(c);
+                startWaiting_.push_back(c);
                 continue;
             }
             c->startQueued_ = false;
@@ -99,7 +100,7 @@ void Scene::RunStarts() {
             GuardedCall(*c, "Start", [c] { c->Start(); });
         }
     }
-    pendingStart_.swap(waiting);
+    pendingStart_.swap(startWaiting_);
 }
 
 void Scene::RunUpdates() {

@@ -68,6 +68,8 @@ private:
     std::vector<Component*> components_;  // creation order
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;
+    std::vector<Component*> startWaiting_;
     std::vector<GameObject*> destroyQueue_;
     int batchDepth_ = 0;
     std::unique_ptr<RoutineScheduler> routines_;

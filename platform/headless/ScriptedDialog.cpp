@@ -38,6 +38,7 @@ void ScriptedDialog::Answer(bool yes) {
 }
 
 void ScriptedDialog::Deliver() {
+    if (due_.empty()) return;
     // Swap first: an answer's callback may ask again.
     std::deque<std::pair<NativeDialog::Answer, bool>> now;
     now.swap(due_);

@@ -37,6 +37,8 @@ void Body::Awake() {
     bodyCurrentHealth = bodyOriginalHealth;
     if (denfendCircle) originalDefendCircleScale = denfendCircle->transform().localScale();
     AIManager = GetComponent<BodyAIManager>();
+    // A whole match's worth of followers without growing the list mid-frame.
+    ItemList.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
 }
 
 void Body::Start() {

@@ -61,12 +61,18 @@ glm::vec3 Item::Separation() {
     separationForce = glm::vec3(0.0f);
     Body* body = followedBody.get();
     if (!body) return separationForce;
+    const float far = separationRadius * 1.001f + 1e-6f;
+    const float farSquared = far * far;
     // Index loop: the list is read as it stands at each step.
     for (std::size_t i = 0; i < body->ItemList.size(); ++i) {
         Item* other = body->ItemList[i];
         if (!other || other == this) continue;
         const glm::vec3 p = other->transform().position();
-        if (glm::length(p - position) < separationRadius) separationForce += Flee(p);
+        const glm::vec3 d = p - position;
+        // Most followers are far: a squared test with margin skips the root, the exact length
+        // decides.
+        if (glm::dot(d, d) >= farSquared) continue;
+        if (glm::length(d) < separationRadius) separationForce += Flee(p);
     }
     return separationForce;
 }

@@ -96,9 +96,10 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     scene.CreateObject("MoveJoystick", &hud.transform()).AddComponent<JoystickMove>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");
-    topLeft.transform().SetPosition({-50.0f, 30.0f, 0.0f});
+    const float k = options.arenaScale;
+    topLeft.transform().SetPosition({-50.0f * k, 30.0f * k, 0.0f});
     GameObject& bottomRight = scene.CreateObject("BottomRight");
-    bottomRight.transform().SetPosition({50.0f, -30.0f, 0.0f});
+    bottomRight.transform().SetPosition({50.0f * k, -30.0f * k, 0.0f});
 
     MapManager& map = scene.CreateObject("MapManager").AddComponent<MapManager>();
     map.referencePosition = {&topLeft, &bottomRight};

@@ -10,7 +10,8 @@ namespace scenes {
 inline constexpr const char* kPlaySceneName = "Play";
 
 struct PlaySceneOptions {
-    bool autopilot = false;  // a headless player steers the player's Body
+    bool autopilot = false;   // a headless player steers the player's Body
+    float arenaScale = 1.0f;  // side length factor of the arena (benchmarks grow it with the crowd)
 };
 
 void RegisterPlayScene(const PlaySceneOptions& options = {});
