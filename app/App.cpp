@@ -20,6 +20,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchInvariants.h"
 #include "src/scenes/PlayScene.h"
 
 namespace app {

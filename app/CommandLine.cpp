@@ -76,6 +76,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--autopilot") {
             noValue();
             o.autopilot = true;
+        } else if (flag == "--check-invariants") {
+            noValue();
+            o.checkInvariants = true;
         } else if (flag == "--scene") {
             if (reader.value(flag, inlineValue, hasInline, v, error)) o.scene = std::string(v);
         } else if (flag == "--frames") {
@@ -109,6 +112,8 @@ std::string_view Usage() {
            "  --seed S              seed of the game's random draws (default 1)\n"
            "  --scene NAME          scene to start in: Play (default) or EngineDemo\n"
            "  --autopilot           a headless player steers toward the nearest free creature\n"
+           "  --check-invariants    check the match's rules after every frame; exit 3 when one "
+           "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
            "  --assets D            folder that holds Resources/\n"

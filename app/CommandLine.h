@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::filesystem::path> assetsDir;
     bool quiet = false;
     bool autopilot = false;
+    bool checkInvariants = false;
     std::string scene = "Play";
 };
 

@@ -74,6 +74,7 @@ void MapManager::EnsurePlayerNames() {
             "Bot1 and on");
         return;
     }
+    engine::Log::Line("init playname  " + std::to_string(names.size()));
     GameData::playNames = std::move(names);
 }
 
