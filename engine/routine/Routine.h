@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -30,6 +31,11 @@ public:
     };
 
     struct promise_type {
+        // Frames come from a recycling pool: self-restarting loops would otherwise allocate on
+        // every run.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
+
         RoutineState* state = nullptr;
         std::coroutine_handle<> parent;  // the routine awaiting this one, when nested
 

@@ -70,7 +70,14 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
         root.destroy();
         return {};
     }
-    auto state = std::make_unique<RoutineState>();
+    std::unique_ptr<RoutineState> state;
+    if (spare_.empty()) {
+        state = std::make_unique<RoutineState>();
+    } else {
+        state = std::move(spare_.back());
+        spare_.pop_back();
+        *state = RoutineState{};
+    }
     state->id = RoutineId{nextId_++};
     state->owner = owner.handle();
     state->ownerComponent = &owner;
@@ -138,11 +145,19 @@ void RoutineScheduler::RunEndOfFrame() {
 }
 
 void RoutineScheduler::Reap() {
-    std::erase_if(states_, [](const std::unique_ptr<RoutineState>& s) {
-        if (s->executing || !(s->finished || s->stopped)) return false;
-        s->root.destroy();
-        return true;
-    });
+    // Stable compaction that keeps the finished states for reuse.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        std::unique_ptr<RoutineState>& s = states_[i];
+        if (!s->executing && (s->finished || s->stopped)) {
+            s->root.destroy();
+            spare_.push_back(std::move(s));
+        } else {
+            if (kept != i) states_[kept] = std::move(s);
+            ++kept;
+        }
+    }
+    states_.resize(kept);
 }
 
 std::size_t RoutineScheduler::activeCount() const {

@@ -51,6 +51,7 @@ private:
     void Reap();
 
     std::vector<std::unique_ptr<RoutineState>> states_;
+    std::vector<std::unique_ptr<RoutineState>> spare_;  // finished states, reused by Start
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };

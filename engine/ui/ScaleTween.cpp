@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <vector>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -14,6 +17,7 @@ constexpr double kTimeSlack = 1e-5;
 
 void ScaleTween::Begin(glm::vec3 toScale, float duration, float delay) {
     from_ = transform().localScale();
+    moving_ = false;
     to_ = toScale;
     ease = Ease::Linear;
     duration_ = std::max(duration, 0.0f);
@@ -21,9 +25,20 @@ void ScaleTween::Begin(glm::vec3 toScale, float duration, float delay) {
     elapsed_ = 0.0;
     beganFrame_ = Time::frameCount;
     running_ = true;
+    if (delay_ == 0.0f) TakeOver();
     if (duration_ == 0.0f && delay_ == 0.0f) {
         transform().SetLocalScale(to_);
         running_ = false;
+    }
+}
+
+void ScaleTween::TakeOver() {
+    moving_ = true;
+    from_ = transform().localScale();
+    std::vector<ScaleTween*> all;
+    gameObject().GetComponents(all);
+    for (ScaleTween* other : all) {
+        if (other != this) other->Stop();
     }
 }
 
@@ -33,6 +48,7 @@ void ScaleTween::Update() {
     elapsed_ += Time::deltaTime;
     const double moving = elapsed_ - delay_;
     if (moving < -kTimeSlack) return;
+    if (!moving_) TakeOver();
     if (moving + kTimeSlack >= duration_) {
         transform().SetLocalScale(to_);
         running_ = false;

@@ -16,14 +16,17 @@ public:
 
     Ease ease = Ease::Linear;
 
-    // Replaces whatever was running (easing back to linear). Time counts from the next frame.
+    // Starts (easing back to linear); time counts from the next frame. The start scale is taken
+    // when the delay is over, and from then on this tween takes over from any other on the object.
     void Begin(glm::vec3 toScale, float duration, float delay);
+    void Stop() { running_ = false; }
     bool running() const { return running_; }
 
     void Update() override;
 
 private:
     float Eased(float t) const;
+    void TakeOver();
 
     glm::vec3 from_{1.0f};
     glm::vec3 to_{1.0f};
@@ -32,6 +35,7 @@ private:
     double elapsed_ = 0.0;  // double: a long run of 1/60 steps must land on the frame it should
     std::uint64_t beganFrame_ = 0;
     bool running_ = false;
+    bool moving_ = false;
 };
 
 }  // namespace engine

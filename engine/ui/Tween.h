@@ -12,7 +12,9 @@ class GameObject;
 class Tween {
 public:
     // From the current localScale to toScale over duration seconds of scaled time, after delay.
-    // A new call on the same object replaces the running one; duration 0 jumps after the delay.
+    // Without a delay it replaces whatever runs on the object; with one it starts from the scale
+    // the object has when the delay is over (a pulse is a grow and a delayed shrink). Duration 0
+    // jumps after the delay.
     static ScaleTween& ScaleTo(GameObject& target, glm::vec3 toScale, float duration,
                                float delay = 0.0f);
 };

@@ -14,7 +14,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
 #include "src/ai/BodyAIManager.h"
+#include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoystickMove.h"
@@ -381,4 +383,81 @@ void Body::CircleFollow() {
     }
 }
 
-void Body::SkillTimeManager() {}
+// ---- skills ---------------------------------------------------------------------------------
+
+void Body::ScaleCircle() {
+    if (skillState != SkillState::none || !denfendCircle) return;
+    engine::Transform& circle = denfendCircle->transform();
+    originalDefendCircleScale = circle.localScale();
+    skillState = SkillState::toBigger;
+    circle.SetLocalScale(circle.localScale() * circleScaleFactor);
+}
+
+void Body::ThrowCircle() {
+    if (skillState != SkillState::none || !splitCircle) return;
+    skillState = SkillState::ThrowCircle;
+    splitCircle->gameObject().SetActive(true);
+    splitCircle->Init(gameObject(), 1.5f);
+}
+
+void Body::SpeedBody() {
+    if (skillState != SkillState::none) return;
+    skillState = SkillState::speedUp;
+    currentSpeedScale = addSpeedFactor;
+    engine::Log::Line("to speed up");
+}
+
+void Body::ResetDenfendCirlcleScale() {
+    if (denfendCircle) denfendCircle->transform().SetLocalScale(originalDefendCircleScale);
+}
+
+void Body::RunSkillTimer(float effectTime, float renewTime, engine::Image* image,
+                         void (Body::*endEffect)()) {
+    if (!isStartCountTime) {
+        isStartCountTime = true;
+        skillEnd = false;
+        countTime = 0.0f;
+        if (image) {
+            image->gameObject().SetActive(true);
+            image->SetFillAmount(1.0f);
+        }
+        return;
+    }
+    countTime += engine::Time::deltaTime;
+    if (image) image->SetFillAmount(1.0f - countTime / renewTime);
+    if (countTime >= effectTime && !skillEnd) {
+        skillEnd = true;
+        (this->*endEffect)();
+    }
+    if (countTime >= renewTime) {
+        isStartCountTime = false;
+        if (image) image->gameObject().SetActive(false);
+        skillState = SkillState::none;
+    }
+}
+
+void Body::SkillTimeManager() {
+    UIManager* hud = UIManager::instance;
+    switch (skillState) {
+        case SkillState::none:
+            break;
+        case SkillState::toBigger:
+            RunSkillTimer(persistScaleTime, renewScaleTime, hud ? hud->bigImage : nullptr,
+                          &Body::ResetDenfendCirlcleScale);
+            break;
+        case SkillState::speedUp:
+            RunSkillTimer(persistAddSpeedTime, renewAddSpeedTime,
+                          hud && isMyBody ? hud->speedImage : nullptr, &Body::ResetSpeed);
+            break;
+        case SkillState::changeGroupStyle:
+            RunSkillTimer(persistGroupTime, renewGroupTime, hud ? hud->changeGroupImage : nullptr,
+                          &Body::ResetGroupStyle);
+            break;
+        case SkillState::ThrowCircle:
+            if (splitCircle && splitCircle->transform().IsChildOf(transform()) &&
+                &splitCircle->transform() != &transform()) {
+                skillState = SkillState::none;
+            }
+            break;
+    }
+}

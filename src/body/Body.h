@@ -19,6 +19,7 @@ class TextMesh;
 class CircleCollider2D;
 class Collider2D;
 class ParticleSystem;
+class Image;
 }  // namespace engine
 class BodyAIManager;
 class FlockManager;
@@ -134,11 +135,19 @@ public:
     void ResetGroupStyle();
     void CircleFollow();
 
-    // Skills come with the skill buttons; the timer is advanced every frame already.
+    // Skills.
+    void ScaleCircle();
+    void ThrowCircle();
+    void SpeedBody();
     void SkillTimeManager();
+    void ResetDenfendCirlcleScale();
+    void ChangeSkillState(SkillState m_skillState) { skillState = m_skillState; }
+    void ResetSpeed() { currentSpeedScale = 1.0f; }
 
 private:
     void SetDefendCircleColor(const glm::vec4& color);
+    void RunSkillTimer(float effectTime, float renewTime, engine::Image* image,
+                       void (Body::*endEffect)());
     void Die();
 
     bool isDead_ = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Url.h"
 
 namespace {
 // Run before main: the members hold their first values from the first use of the class on.
@@ -50,4 +51,17 @@ void GameData::RestartGame() {
     if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) {
         engine::SceneManager::LoadScene(scene->name());
     }
+}
+
+void GameData::Rate() {
+    engine::Url::Open(appstoreURL_taptap);
+    SetRateState(true);
+}
+
+void GameData::SetRateState(bool answered) {
+    engine::PrefsStore::Current().SetInt("hasrataed", answered ? 1 : 0);
+}
+
+int GameData::HasRated() {
+    return engine::PrefsStore::Current().GetInt("hasrataed", 0);
 }

@@ -55,4 +55,8 @@ public:
     static std::string GetPlayerName();
     // Reloads the active scene by its name.
     static void RestartGame();
+    // The feedback question: opens the store page and records the answer.
+    static void Rate();
+    static void SetRateState(bool answered);
+    static int HasRated();
 };

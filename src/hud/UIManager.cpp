@@ -1,9 +1,259 @@
 #include "src/hud/UIManager.h"
 
+#include <charconv>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
+#include "src/ai/BodyAIManager.h"
+#include "src/analytics/GameAnalyticsManager.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/data/GameoverPanelManager.h"
+#include "src/frontend/AndroidNativeManager.h"
 #include "src/match/MapManager.h"
+
+namespace {
+const glm::vec4 kYellow{1.0f, 0.92157f, 0.01569f, 1.0f};
+const glm::vec4 kRankYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+// Appends a number without a temporary string: the HUD rewrites its texts in place.
+void AppendNumber(std::string& out, long long value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)ec;
+    out.append(buffer, end);
+}
+}  // namespace
+
+void UIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void UIManager::ToBigger() {
+    if (Body* me = MapManager::myBody.get()) me->ScaleCircle();
+}
+
+void UIManager::SpeedUp() {
+    if (Body* me = MapManager::myBody.get()) me->SpeedBody();
+}
+
+void UIManager::Attack() {
+    if (Body* me = MapManager::myBody.get()) me->ThrowCircle();
+}
+
+void UIManager::ChangeState() {
+    engine::Log::Line("ChangeState");
+    if (Body* me = MapManager::myBody.get()) me->ChangeGroupStyle(groupStyle);
+}
+
+void UIManager::RestartGame() {
+    GameData::RestartGame();
+}
+
+void UIManager::GotoScens(const std::string& name) {
+    engine::SceneManager::LoadScene(name);
+}
+
+void UIManager::GotoScens(int index) {
+    engine::SceneManager::LoadScene(index);
+}
+
+// ---- course of the match --------------------------------------------------------------------
+
+engine::Routine UIManager::StartRoutine() {
+    MapManager::isGameover = true;
+    AddRankText();
+    co_await ShowTimeCutDown();
+    MapManager::isGameover = false;
+    playStartTime_ = engine::Time::time;
+    StartCoroutine(UpdateTimeText());
+    StartCoroutine(UpdateRank());
+    StartCoroutine(UpdateItemCount());
+}
+
+void UIManager::Pulse(engine::Text* text) {
+    if (!text) return;
+    engine::GameObject& o = text->gameObject();
+    engine::Tween::ScaleTo(o, glm::vec3(1.2f, 1.2f, 1.0f), 0.3f);
+    engine::Tween::ScaleTo(o, glm::vec3(1.0f, 1.0f, 1.0f), 0.5f, 0.3f);
+}
+
+void UIManager::SetTextNumber(engine::Text* text, int value) {
+    if (!text) return;
+    text->text.clear();
+    AppendNumber(text->text, value);
+}
+
+engine::Routine UIManager::ShowTimeCutDown() {
+    Pulse(startPlayTimeCutdownText);
+    co_await engine::WaitForSeconds(1.0f);
+    SetTextNumber(startPlayTimeCutdownText, cutTime);
+    --cutTime;
+    if (cutTime >= 1) {
+        co_await ShowTimeCutDown();
+        co_return;
+    }
+    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = "Go!";
+    Pulse(startPlayTimeCutdownText);
+    co_await engine::WaitForSeconds(0.6f);
+    if (startPlayTimeCutdownText) startPlayTimeCutdownText->gameObject().SetActive(false);
+}
+
+engine::Routine UIManager::UpdateTimeText() {
+    co_await engine::WaitForSeconds(1.0f);
+    timeSec -= 1.0f;
+    if (timeSec <= 0.0f) {
+        co_await engine::WaitForSeconds(0.5f);
+        endReason_ = endReason_.empty() ? "clock" : endReason_;
+        ShowGameoverPanel();
+        engine::Log::Line("game over");
+        co_return;
+    }
+    if (timeText) {
+        if (timeSec > 15.0f && timeSec <= 30.0f) {
+            timeText->color = kYellow;
+            Pulse(timeText);
+        } else if (timeSec > 0.0f && timeSec <= 15.0f) {
+            timeText->color = kRed;
+            Pulse(timeText);
+        }
+    }
+    if (timeSec == 80.0f || timeSec == 40.0f) ChangePossibleArray();
+    const int m = static_cast<int>(timeSec / 60.0f);
+    const int s = static_cast<int>(std::fmod(timeSec, 60.0f));
+    minString = "0";
+    AppendNumber(minString, m);
+    secString.clear();
+    if (std::fmod(timeSec, 60.0f) < 10.0f) secString = "0";
+    AppendNumber(secString, s);
+    if (timeText) {
+        timeText->text = minString;
+        timeText->text += ':';
+        timeText->text += secString;
+    }
+    if (!MapManager::isGameover) StartCoroutine(UpdateTimeText());
+}
+
+void UIManager::ChangePossibleArray() {
+    MapManager* map = MapManager::instance;
+    if (!map) return;
+    for (Body* body : map->gameBodyList) {
+        if (body->isAI && body->AIManager) body->AIManager->ChangeAttackPossibleArray();
+    }
+}
+
+engine::Routine UIManager::UpdateItemCount() {
+    co_await engine::WaitForSeconds(0.5f);
+    RefreshItemCount();
+    if (!MapManager::isGameover) StartCoroutine(UpdateItemCount());
+}
+
+void UIManager::RefreshItemCount() {
+    const Body* me = MapManager::myBody.get();
+    myItemCount = me ? static_cast<int>(me->ItemList.size()) : 0;
+    SetTextNumber(scoreText, myItemCount);
+}
+
+void UIManager::UpdateHealBar(float fill) {
+    if (healthInbar) healthInbar->SetFillAmount(fill);
+}
+
+void UIManager::ShowHintPanel(const std::string& str) {
+    StartCoroutine(ShowHintPanel_contie(str));
+}
+
+engine::Routine UIManager::ShowHintPanel_contie(std::string str) {
+    if (hintText) {
+        hintText->text = str;
+        hintText->color = kWhite;
+    }
+    if (hintPanel) {
+        hintPanel->gameObject().SetActive(true);
+        hintPanel->color = kWhite;
+    }
+    co_await engine::WaitForSeconds(2.0f);
+    if (hintPanel) hintPanel->gameObject().SetActive(false);
+}
 
 void UIManager::ShowGameoverPanel() {
     MapManager::isGameover = true;
-    engine::Log::Line("game over");
+    // Once per match: a death in the clock's last second must not end it a second time.
+    if (ended_) return;
+    ended_ = true;
+    if (endReason_.empty()) endReason_ = GameData::isMybodyDeath ? "death" : "clock";
+    engine::Log::Line("init gameover data");
+    if (gameoverPanel) {
+        gameoverPanel->InitData();
+        gameoverPanel->gameObject().SetActive(true);
+    }
+    if (GameData::gameMode == GameMode::relaxing) {
+        GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Complete,
+                                              GameData::keyPlayRelaxingMode);
+    } else if (GameData::gameMode == GameMode::battle) {
+        GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Complete,
+                                              GameData::keyPlayBattleMode);
+    }
+    if (GameData::HasRated() == 0 && engine::Random::Range(0, 3) == 1) {
+        if (AndroidNativeManager::instance)
+            AndroidNativeManager::instance->ShowSelectDialog("有建议需要反馈吗？");
+    }
+}
+
+// ---- live ranking ---------------------------------------------------------------------------
+
+void UIManager::AddRankText() {
+    rankText.clear();
+    if (!leadershipPanel) return;
+    for (engine::Transform* child : leadershipPanel->transform().children()) {
+        rankText.push_back(child->gameObject().GetComponent<engine::Text>());
+    }
+}
+
+engine::Routine UIManager::UpdateRank() {
+    co_await engine::WaitForSeconds(0.5f);
+    RefreshRankText();
+    if (!MapManager::isGameover) StartCoroutine(UpdateRank());
+}
+
+void UIManager::RefreshRankText() {
+    MapManager* map = MapManager::instance;
+    if (!map) return;
+    std::vector<Body*>& list = map->gameBodyList;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (list[j]->ItemList.size() > list[i]->ItemList.size()) std::swap(list[i], list[j]);
+        }
+    }
+    const std::size_t shown = std::min(n, rankText.size());
+    for (std::size_t k = 0; k < rankText.size(); ++k) {
+        engine::Text* row = rankText[k];
+        if (!row) continue;
+        // Every row past the last Body goes, not just the first: the board never shows a stale row.
+        if (k >= shown) {
+            row->gameObject().SetActive(false);
+            continue;
+        }
+        const Body* body = list[k];
+        std::string& text = row->text;
+        text.clear();
+        AppendNumber(text, static_cast<long long>(k + 1));
+        text += ": ";
+        text += body->playerName;
+        text += ' ';
+        AppendNumber(text, static_cast<long long>(body->ItemList.size()));
+        row->color = body->isMyBody ? kRankYellow : kWhite;
+    }
 }

@@ -4,27 +4,85 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "src/data/SharedTypes.h"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+class Image;
+class Text;
+}  // namespace engine
+class GameoverPanelManager;
 
-// The match HUD. Until the HUD widgets exist it only freezes the match at its end and logs.
+// The match HUD and the keeper of the match's course: countdown, clock, live ranking, item
+// counter, hints, health bar, skill buttons and the end of the match.
 class UIManager : public engine::Component {
 public:
     static inline UIManager* instance = nullptr;
 
-    std::vector<engine::Ref<engine::GameObject>> skillButtons;
-    float lastHealthFill = 1.0f;
-    std::string lastHint;
+    // Scene links.
+    engine::Image* speedImage = nullptr;
+    engine::Image* bigImage = nullptr;
+    engine::Image* changeGroupImage = nullptr;
+    std::vector<engine::Button*> skillButtons;
+    engine::GameObject* leadershipPanel = nullptr;
+    GameoverPanelManager* gameoverPanel = nullptr;
+    engine::Image* hintPanel = nullptr;
+    engine::Image* healthInbar = nullptr;
+    std::vector<engine::Text*> rankText;
+    engine::Text* scoreText = nullptr;
+    engine::Text* timeText = nullptr;
+    engine::Text* startPlayTimeCutdownText = nullptr;
+    engine::Text* hintText = nullptr;
+
+    GroupStyle groupStyle = GroupStyle::common;
+    float timeSec = 120.0f;
+    std::string minString;
+    std::string secString;
+    int myItemCount = 0;
+    int cutTime = 3;
 
     void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    void Start() override { StartCoroutine(StartRoutine()); }
+    void OnDestroy() override;
 
-    void UpdateHealBar(float fill) { lastHealthFill = fill; }
-    void ShowHintPanel(const std::string& text) { lastHint = text; }
+    // Buttons.
+    void ToBigger();
+    void SpeedUp();
+    void Attack();
+    void ChangeState();
+    void RestartGame();
+    void GotoScens(const std::string& name);
+    void GotoScens(int index);
+
+    // Called by the Bodies.
+    void UpdateHealBar(float fill);
+    void ShowHintPanel(const std::string& str);
     void ShowGameoverPanel();
+
+    // Live ranking.
+    void AddRankText();
+    void RefreshRankText();
+    void RefreshItemCount();
+    void ChangePossibleArray();
+
+    // How the match ended, for the headless summary: "", "clock" or "death".
+    const std::string& endReason() const { return endReason_; }
+    bool matchEnded() const { return ended_; }
+    double playStartTime() const { return playStartTime_; }
+
+private:
+    engine::Routine StartRoutine();
+    engine::Routine ShowTimeCutDown();
+    engine::Routine UpdateTimeText();
+    engine::Routine UpdateRank();
+    engine::Routine UpdateItemCount();
+    engine::Routine ShowHintPanel_contie(std::string str);
+    void Pulse(engine::Text* text);
+    void SetTextNumber(engine::Text* text, int value);
+
+    bool ended_ = false;
+    std::string endReason_;
+    double playStartTime_ = -1.0;
 };

@@ -1,27 +1,47 @@
 #pragma once
 
+#include <functional>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/EventHandlers.h"
 #include "src/input/JoystickData.h"
 
-// The move joystick. Its shared record steers the player's Body; the knob widget that writes
-// drags into it comes with the HUD.
-class JoystickMove : public engine::Component {
+// The move joystick: a knob dragged within a circle around its rest position. It publishes the
+// direction of the drag in the shared record that the player's Body reads every frame.
+class JoystickMove : public engine::Component,
+                     public engine::DragHandler,
+                     public engine::EndDragHandler {
 public:
     static inline JoystickData joystickData{0.0f, 0.0f, 0.0f, 0.0f};
 
-    // power 1 and the given direction; nothing else changes.
-    static void ResetJoystickData(float angle) {
-        joystickData.power = 1.0f;
-        joystickData.angle360 = angle;
-    }
+    std::function<void()> OnTouchDown;
+    std::function<void(const JoystickData&)> OnTouchMove;
+    std::function<void()> OnTouchUp;
+    float R = 90.0f;  // knob travel on a 960-pixel-wide screen
+    float angle = 0.0f;
+
+    float H() const { return _h; }
+    float V() const { return _v; }
+    float radius() const { return _r; }
+    glm::vec2 rest() const { return centerPos; }
+
+    void SetJoystickdata(glm::vec2 pos);
+    static void ResetJoystickData(float angle);
+    void Regis();
 
     void Start() override { StartCoroutine(StartRoutine()); }
+    void OnDrag(const engine::PointerEventData& data) override;
+    void OnEndDrag(const engine::PointerEventData& data) override;
 
 private:
-    // After every Start of the scene has run, so the arena has made the player's Body.
-    engine::Routine StartRoutine() {
-        co_await engine::WaitForEndOfFrame();
-        ResetJoystickData(90.0f);
-    }
+    engine::Routine StartRoutine();
+
+    float _r = 0.0f;
+    glm::vec2 centerPos{0.0f};
+    bool isDrag = false;
+    float _h = 0.0f;
+    float _v = 0.0f;
 };

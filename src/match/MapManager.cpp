@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
 #include "src/analytics/GameAnalyticsManager.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
@@ -150,17 +151,15 @@ void MapManager::SetGameMode() {
 
 void MapManager::SetRelaxingMode() {
     if (!UIManager::instance) return;
-    for (auto& button : UIManager::instance->skillButtons) {
-        if (engine::GameObject* o = button.get()) o->SetActive(false);
+    for (engine::Button* button : UIManager::instance->skillButtons) {
+        if (button) button->gameObject().SetActive(false);
     }
 }
 
 void MapManager::SetBattleMode() {
     if (!UIManager::instance) return;
     auto& buttons = UIManager::instance->skillButtons;
-    if (buttons.size() > 2) {
-        if (engine::GameObject* o = buttons[2].get()) o->SetActive(false);
-    }
+    if (buttons.size() > 2 && buttons[2]) buttons[2]->gameObject().SetActive(false);
 }
 
 void MapManager::ResetItem(Item* item) {

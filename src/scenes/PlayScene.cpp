@@ -11,13 +11,15 @@
 #include "engine/render/TextMesh.h"
 #include "src/ai/BodyAIManager.h"
 #include "src/body/Body.h"
+#include "src/body/SplitCircle.h"
+#include "src/frontend/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
 #include "src/input/Autopilot.h"
-#include "src/input/JoystickMove.h"
 #include "src/items/FlockManager.h"
 #include "src/items/Item.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
+#include "src/scenes/PlayHud.h"
 
 namespace scenes {
 
@@ -50,7 +52,10 @@ void BuildBody(GameObject& root) {
     body.defendCircleCollider->isTrigger = true;
 
     GameObject& thrown = scene.CreateObject("SplitCircle", &root.transform());
-    thrown.AddComponent<engine::SpriteRenderer>().sprite = "UI/DefendCircle";
+    auto& thrownLook = thrown.AddComponent<engine::SpriteRenderer>();
+    thrownLook.sprite = "UI/DefendCircle";
+    thrownLook.color = {1.0f, 0.6f, 0.2f, 0.8f};
+    body.splitCircle = &thrown.AddComponent<SplitCircle>();
     thrown.SetActive(false);
 
     GameObject& label = scene.CreateObject("NameText", &root.transform());
@@ -91,9 +96,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 12.0f;
     cameraObject.AddComponent<CameraControl>();
 
-    GameObject& hud = scene.CreateObject("HUD");
-    hud.AddComponent<UIManager>();
-    scene.CreateObject("MoveJoystick", &hud.transform()).AddComponent<JoystickMove>();
+    BuildPlayHud(scene);
+    scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");
     const float k = options.arenaScale;

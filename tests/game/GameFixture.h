@@ -48,13 +48,15 @@ protected:
         engine::Log::SetEcho(true);
     }
 
-    // Loads "Play" with the given crowd; Start (the arena's set-up) runs on the first frame.
+    // Loads "Play" with the given crowd and plays through the start countdown.
     MapManager& Play(int items, int bodies, std::uint64_t seed = 1) {
         GameData::itemCount = items;
         GameData::aiCount = bodies;
         engine::Random::InitState(seed);
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         Frames(1);
+        for (int i = 0; i < 600 && MapManager::isGameover; ++i)
+            Frames(1);
         return *MapManager::instance;
     }
     void Frames(int n) {

@@ -481,4 +481,17 @@ TEST_F(UiTest, NewScaleToReplacesTheRunningOne) {
     EXPECT_EQ(tweens.size(), 1u);
 }
 
+TEST_F(UiTest, PulseGrowsThenShrinksFromWhereTheGrowEnded) {
+    Scene& scene = Load([](Scene& s) { s.CreateObject("text"); });
+    GameObject& o = *scene.Find("text");
+    Tween::ScaleTo(o, {1.2f, 1.2f, 1}, 0.3f);
+    Tween::ScaleTo(o, {1, 1, 1}, 0.5f, 0.3f);
+    Frames(18);
+    EXPECT_NEAR(o.transform().localScale().x, 1.2f, kEps);
+    Frames(15);
+    EXPECT_NEAR(o.transform().localScale().x, 1.1f, kEps);
+    Frames(15);
+    EXPECT_EQ(o.transform().localScale(), glm::vec3(1, 1, 1));
+}
+
 }  // namespace

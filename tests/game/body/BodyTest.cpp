@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "src/ai/BodyAIManager.h"
 #include "src/hud/UIManager.h"
 
@@ -182,7 +183,7 @@ TEST_F(BodyTest, ComputerBodyDiesOnceEvenWhenTwoBodiesHitIt) {
     EXPECT_EQ(record.rankIndex, 0);
     EXPECT_EQ(map.gameBodyList.size(), 2u);
     EXPECT_EQ(map.itemList.size(), items);
-    EXPECT_EQ(UIManager::instance->lastHint, "Rex被击杀了");
+    EXPECT_EQ(UIManager::instance->hintText->text, "Rex被击杀了");
     EXPECT_TRUE(engine::Log::Contains("Rexis died!"));
     for (Item* item : freed) {
         EXPECT_FALSE(item->hasFollowed);

@@ -1,0 +1,18 @@
+#include "src/input/JoystickFire.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+
+void JoystickFire::Awake() {
+    if (instance && instance != this) {
+        // The first one stays published; this one does nothing until it is gone.
+        SetEnabled(false);
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void JoystickFire::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}

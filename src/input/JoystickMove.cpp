@@ -1,0 +1,61 @@
+#include "src/input/JoystickMove.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "src/body/Body.h"
+#include "src/match/MapManager.h"
+
+engine::Routine JoystickMove::StartRoutine() {
+    // After every Start of the scene has run, so the arena has made the player's Body.
+    co_await engine::WaitForEndOfFrame();
+    _r = static_cast<float>(engine::Screen::width) / 960.0f * R;
+    const glm::vec3 p = transform().position();
+    centerPos = {p.x, p.y};
+    Regis();
+    ResetJoystickData(90.0f);
+}
+
+void JoystickMove::ResetJoystickData(float a) {
+    joystickData.power = 1.0f;
+    joystickData.angle360 = a;
+}
+
+void JoystickMove::Regis() {
+    Body* body = MapManager::myBody.get();
+    if (!body) return;
+    engine::Ref<Body> target(body);
+    OnTouchMove = [target](const JoystickData& data) {
+        if (Body* b = target.get()) b->TouchMove(data);
+    };
+    OnTouchUp = [target] {
+        if (Body* b = target.get()) b->TouchUp();
+    };
+}
+
+void JoystickMove::SetJoystickdata(glm::vec2 pos) {
+    glm::vec2 d = pos - centerPos;
+    const float m = std::sqrt(d.x * d.x + d.y * d.y);
+    if (m > _r) pos = centerPos + (d / m) * _r;
+    transform().SetPosition({pos.x, pos.y, 0.0f});
+    d = pos - centerPos;
+    _h = d.x;
+    _v = d.y;
+    angle = std::atan2(_v, _h) * 57.29578f;
+    joystickData.power = 1.0f;
+    joystickData.angle360 = angle < 0.0f ? angle + 360.0f : angle;
+}
+
+void JoystickMove::OnDrag(const engine::PointerEventData& data) {
+    if (!isDrag) isDrag = true;
+    SetJoystickdata(data.position);
+}
+
+void JoystickMove::OnEndDrag(const engine::PointerEventData&) {
+    if (isDrag) isDrag = false;
+    transform().SetPosition({centerPos.x, centerPos.y, 0.0f});
+    const float a = joystickData.angle360;
+    SetJoystickdata(centerPos);
+    ResetJoystickData(a);
+}

@@ -1,0 +1,157 @@
+#include "../GameFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "src/ai/BodyAIManager.h"
+#include "src/data/GameoverPanelManager.h"
+#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/UIManager.h"
+
+namespace {
+
+using gametest::PlayFixture;
+
+class UIManagerTest : public PlayFixture {
+protected:
+    void LoadOnly(int items, int bodies) {
+        GameData::itemCount = items;
+        GameData::aiCount = bodies;
+        engine::Random::InitState(1);
+        engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
+    }
+    static std::string Countdown() {
+        const engine::Text* t = UIManager::instance->startPlayTimeCutdownText;
+        return t->gameObject().activeInHierarchy() ? t->text : "(hidden)";
+    }
+    void FreezeRivals() {
+        for (Body* b : MapManager::instance->gameBodyList) {
+            if (b->isAI) b->AIManager->SetEnabled(false);
+        }
+    }
+};
+
+TEST_F(UIManagerTest, CountdownTimeline) {
+    LoadOnly(0, 0);
+    // Frame 1 is time 1/60: the 1 s waits end on frames 61, 121, 181; the 0.6 s on frame 217.
+    struct Step {
+        int frame;
+        std::string text;
+        bool frozen;
+    };
+    const Step steps[] = {{1, "准备", true},  {61, "3", true},    {121, "2", true},
+                          {181, "Go!", true}, {216, "Go!", true}, {217, "(hidden)", false}};
+    int frame = 0;
+    for (const Step& s : steps) {
+        Frames(s.frame - frame);
+        frame = s.frame;
+        EXPECT_EQ(Countdown(), s.text) << "frame " << s.frame;
+        EXPECT_EQ(MapManager::isGameover, s.frozen) << "frame " << s.frame;
+    }
+}
+
+TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
+    Play(0, 0);
+    UIManager& hud = *UIManager::instance;
+    StillPlayer();
+    struct Tick {
+        int second;  // seconds of play
+        const char* text;
+        glm::vec4 color;
+    };
+    const glm::vec4 white(1.0f), yellow(1, 0.92157f, 0.01569f, 1), red(1, 0, 0, 1);
+    const Tick ticks[] = {{1, "01:59", white},  {60, "01:00", white},  {61, "00:59", white},
+                          {89, "00:31", white}, {90, "00:30", yellow}, {104, "00:16", yellow},
+                          {105, "00:15", red},  {110, "00:10", red},   {111, "00:09", red},
+                          {119, "00:01", red},  {120, "00:01", red}};
+    int played = 0;
+    for (const Tick& t : ticks) {
+        Frames((t.second - played) * 60);
+        played = t.second;
+        EXPECT_EQ(hud.timeText->text, t.text) << t.second;
+        EXPECT_EQ(hud.timeText->color, t.color) << t.second;
+    }
+    EXPECT_FALSE(hud.matchEnded());
+    Frames(29);
+    EXPECT_FALSE(hud.matchEnded());
+    Frames(2);  // 120.5 s after play started
+    EXPECT_TRUE(hud.matchEnded());
+    EXPECT_TRUE(MapManager::isGameover);
+    EXPECT_EQ(hud.endReason(), "clock");
+    EXPECT_EQ(hud.timeText->text, "00:01");
+}
+
+TEST_F(UIManagerTest, DeathInTheLastSecondEndsTheMatchOnce) {
+    MapManager& map = Play(0, 0);
+    UIManager& hud = *UIManager::instance;
+    StillPlayer();
+    Frames(119 * 60 + 10);
+    const int questionsBefore = AndroidNativeManager::questionsAsked;
+    MapManager::myBody->ChangeHealth(-1000.0f);
+    EXPECT_TRUE(hud.matchEnded());
+    Frames(120);
+    EXPECT_EQ(hud.gameoverPanel->fills, 1);
+    EXPECT_EQ(hud.endReason(), "death");
+    EXPECT_LE(AndroidNativeManager::questionsAsked - questionsBefore, 1);
+    EXPECT_EQ(map.deathBodyInfo.size(), 1u);
+}
+
+TEST_F(UIManagerTest, RankingSortsAndHidesEveryRowPastTheLastBody) {
+    MapManager& map = Play(30, 3);
+    FreezeRivals();
+    StillPlayer();
+    UIManager& hud = *UIManager::instance;
+    Body* rival = map.gameBodyList[2];
+    for (int i = 0; i < 5; ++i) {
+        Item* item = map.itemList[static_cast<std::size_t>(i)];
+        item->isHeadObject = true;
+        rival->AddItem(item);
+    }
+    hud.RefreshRankText();
+    EXPECT_EQ(map.gameBodyList[0], rival);
+    EXPECT_TRUE(hud.rankText[0]->text.starts_with("1: " + rival->playerName + " 5"));
+    // The player's row is yellow.
+    for (std::size_t k = 0; k < 4; ++k) {
+        const bool mine = map.gameBodyList[k]->isMyBody;
+        EXPECT_EQ(hud.rankText[k]->color.z < 0.5f, mine) << k;
+    }
+    for (std::size_t k = 4; k < hud.rankText.size(); ++k) {
+        EXPECT_FALSE(hud.rankText[k]->gameObject().activeSelf()) << "row " << k;
+    }
+    // Ties keep their places.
+    const std::vector<Body*> before = map.gameBodyList;
+    hud.RefreshRankText();
+    EXPECT_EQ(map.gameBodyList, before);
+}
+
+TEST_F(UIManagerTest, HintShowsForTwoSeconds) {
+    Play(0, 0);
+    UIManager& hud = *UIManager::instance;
+    hud.ShowHintPanel("A被击杀了");
+    EXPECT_TRUE(hud.hintPanel->gameObject().activeSelf());
+    Frames(90);
+    hud.ShowHintPanel("B被击杀了");  // replaces the text; the first hint's timer still hides it
+    EXPECT_EQ(hud.hintText->text, "B被击杀了");
+    Frames(31);
+    EXPECT_FALSE(hud.hintPanel->gameObject().activeSelf());
+}
+
+TEST_F(UIManagerTest, SkillButtonsByMode) {
+    struct Case {
+        GameMode mode;
+        std::vector<bool> visible;
+    };
+    const Case cases[] = {{GameMode::relaxing, {false, false, false, false}},
+                          {GameMode::battle, {true, true, false, true}},
+                          {GameMode::survival, {true, true, true, true}}};
+    for (const Case& c : cases) {
+        GameData::gameMode = c.mode;
+        Play(0, 0);
+        std::vector<bool> visible;
+        for (engine::Button* b : UIManager::instance->skillButtons)
+            visible.push_back(b->gameObject().activeSelf());
+        EXPECT_EQ(visible, c.visible) << static_cast<int>(c.mode);
+    }
+}
+
+}  // namespace
