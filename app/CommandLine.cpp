@@ -76,6 +76,31 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--autopilot") {
             noValue();
             o.autopilot = true;
+        } else if (flag == "--until-end") {
+            noValue();
+            o.untilEnd = true;
+        } else if (flag == "--json") {
+            noValue();
+            o.json = true;
+        } else if (flag == "--mode") {
+            if (reader.value(flag, inlineValue, hasInline, v, error)) {
+                if (v == "relaxing" || v == "battle") {
+                    o.mode = std::string(v);
+                } else {
+                    error = "--mode is relaxing or battle, not '" + std::string(v) + "'";
+                }
+            }
+        } else if (flag == "--matches") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) &&
+                (!ParseCount(v, o.matches) || o.matches == 0)) {
+                error = "--matches needs a number of matches above 0, not '" + std::string(v) + "'";
+            }
+        } else if (flag == "--jobs") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) &&
+                (!ParseCount(v, o.jobs) || o.jobs == 0 || o.jobs > 256)) {
+                error = "--jobs needs a number of processes from 1 to 256, not '" + std::string(v) +
+                        "'";
+            }
         } else if (flag == "--check-invariants") {
             noValue();
             o.checkInvariants = true;
@@ -85,6 +110,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.frames)) {
                 error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
             }
+            o.framesGiven = true;
         } else if (flag == "--seed") {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.seed)) {
                 error = "--seed needs a whole number, not '" + std::string(v) + "'";
@@ -111,7 +137,14 @@ std::string_view Usage() {
            "  --frames N            frames to run headless (default 600)\n"
            "  --seed S              seed of the game's random draws (default 1)\n"
            "  --scene NAME          scene to start in: Play (default) or EngineDemo\n"
+           "  --mode relaxing|battle  the game mode of the match (default relaxing)\n"
+           "  --until-end           play until the match ends (clock or the player's death)\n"
+           "  --json                print the whole result: ranking, deaths, skills, analytics\n"
+           "  --matches N           play N matches, seeds S to S+N-1, one JSON line each, then a "
+           "summary\n"
+           "  --jobs J              with --matches: J worker processes (default 1)\n"
            "  --autopilot           a headless player steers toward the nearest free creature\n"
+           "                        and, in the battle mode, uses the skills\n"
            "  --check-invariants    check the match's rules after every frame; exit 3 when one "
            "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"

@@ -22,6 +22,12 @@ struct Options {
     bool autopilot = false;
     bool checkInvariants = false;
     std::string scene = "Play";
+    std::string mode = "relaxing";  // relaxing | battle
+    bool untilEnd = false;
+    bool json = false;
+    std::uint64_t matches = 0;  // 0: one run as the other flags say
+    std::uint64_t jobs = 1;
+    bool framesGiven = false;
 };
 
 struct CommandLineResult {

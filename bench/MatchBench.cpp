@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -22,6 +24,7 @@ namespace {
 void BM_MatchFrame(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     engine::Log::SetEcho(false);
+    engine::Files::SetDataPath(std::filesystem::temp_directory_path() / "swarm-bench-data");
     engine::MemoryPrefsStore prefs;
     engine::PrefsStore::SetCurrent(&prefs);
     GameData::Init();

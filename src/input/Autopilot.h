@@ -1,10 +1,22 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Component.h"
 
 // A headless player: steers the player's Body toward the nearest free Item by writing the
-// joystick record, as a drag toward it would.
+// joystick record, as a drag toward it would, and presses the visible skill buttons in turn
+// whenever no skill runs.
 class Autopilot : public engine::Component {
 public:
+    bool useSkills = true;
+    // Skills started, by SkillState number.
+    static inline std::array<int, 5> skillsUsed{};
+
     void Update() override;
+
+private:
+    void Steer();
+    void PressSkill();
+    std::size_t nextButton_ = 0;
 };

@@ -19,6 +19,13 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_EQ(r.options.dataDir, std::filesystem::path("/tmp/x"));
     EXPECT_TRUE(Parse({}).ok());
     EXPECT_TRUE(Parse({"--help"}).options.help);
+    auto batch =
+        Parse({"--matches", "1000", "--jobs=8", "--mode", "battle", "--until-end", "--json"});
+    ASSERT_TRUE(batch.ok()) << batch.error;
+    EXPECT_EQ(batch.options.matches, 1000u);
+    EXPECT_EQ(batch.options.jobs, 8u);
+    EXPECT_EQ(batch.options.mode, "battle");
+    EXPECT_TRUE(batch.options.untilEnd && batch.options.json);
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -36,6 +43,9 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--data-dir="}, "--data-dir needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"headless"}, "unknown option 'headless'"},
+        {{"--mode", "survival"}, "--mode is relaxing or battle"},
+        {{"--matches", "0"}, "number of matches above 0"},
+        {{"--jobs", "1000"}, "from 1 to 256"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

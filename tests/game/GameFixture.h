@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,10 +14,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "src/analytics/AnalyticsOutbox.h"
+#include "src/analytics/GameAnalyticsManager.h"
+#include "src/analytics/UmengAnalyticsManager.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/input/JoystickMove.h"
@@ -41,9 +48,18 @@ protected:
         JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
         engine::SceneManager::ClearRegistry();
         scenes::RegisterPlayScene();
+        // Analytics and files go to a folder of the test's own, never the user's.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("swarm-game-tests-" + std::to_string(::getpid()));
+        engine::Files::SetDataPath(dataDir);
+        AnalyticsOutbox::Reset();
+        GameAnalyticsManager::Reset();
+        UmengAnalyticsManager::Reset();
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
         engine::PrefsStore::SetCurrent(nullptr);
         engine::Log::SetEcho(true);
     }
@@ -74,6 +90,7 @@ protected:
             ADD_FAILURE() << v;
     }
 
+    std::filesystem::path dataDir;
     engine::MemoryPrefsStore prefs;
     headless::HeadlessPlatform platform;
     engine::Engine engine;

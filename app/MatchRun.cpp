@@ -1,0 +1,185 @@
+#include "app/MatchRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "app/DemoScene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputScript.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "src/analytics/AnalyticsOutbox.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/UIManager.h"
+#include "src/input/Autopilot.h"
+#include "src/input/JoystickMove.h"
+#include "src/match/MapManager.h"
+#include "src/match/MatchInvariants.h"
+#include "src/scenes/PlayScene.h"
+
+namespace app {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// A whole match is well under 5 minutes; the cap only guards a run that can never end.
+constexpr std::uint64_t kUntilEndCap = 60ull * 60 * 5;
+
+void ResetClassWideState(const Options& o, std::uint64_t seed) {
+    engine::Time::Reset();
+    engine::Random::InitState(seed);
+    engine::Input::Reset();
+    engine::Log::Clear();
+    GameData::Init();
+    GameData::gameMode = o.mode == "battle" ? GameMode::battle : GameMode::relaxing;
+    MapManager::InitStatics();
+    JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
+    Autopilot::skillsUsed = {};
+    AndroidNativeManager::questionsAsked = 0;
+    AnalyticsOutbox::Reset();
+}
+
+int PlayerPlace(const MapManager& map) {
+    const Body* me = MapManager::myBody.get();
+    const auto& living = map.gameBodyList;
+    auto it = std::find(living.begin(), living.end(), me);
+    if (it != living.end()) {
+        // Ranked by followers; the list is sorted by the board, but rank afresh in case it has not
+        // run.
+        int place = 1;
+        for (const Body* b : living) {
+            if (b != me && b->ItemList.size() > me->ItemList.size()) ++place;
+        }
+        return place;
+    }
+    // Dead: after every survivor, the later deaths ahead of the earlier ones.
+    int place = static_cast<int>(living.size()) + 1;
+    for (auto r = map.deathBodyInfo.rbegin(); r != map.deathBodyInfo.rend(); ++r, ++place) {
+        if (r->isMyBody) return place;
+    }
+    return place;
+}
+
+ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames) {
+    ordered_json j;
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    j["scene"] = scene ? scene->name() : "";
+    j["seed"] = seed;
+    j["mode"] = o.mode;
+    j["frames"] = frames;
+    MapManager* map = MapManager::instance;
+    if (!map) {
+        j["objects"] = scene ? scene->objectCount() : 0;
+        j["contacts"] = demoStats().contacts;
+        return j;
+    }
+    const UIManager* hud = UIManager::instance;
+    const Body* me = MapManager::myBody.get();
+    const bool ended = hud && hud->matchEnded();
+    j["ended"] = ended;
+    j["endReason"] = hud ? hud->endReason() : "";
+    const double start = hud ? hud->playStartTime() : -1.0;
+    j["timePlayed"] = start < 0 ? 0.0 : engine::Time::time - start;
+    j["player"] = {{"name", me ? me->playerName : ""},
+                   {"followers", me ? me->ItemList.size() : 0},
+                   {"health", me ? me->bodyCurrentHealth : 0.0f},
+                   {"dead", GameData::isMybodyDeath},
+                   {"place", PlayerPlace(*map)}};
+    if (!o.json) return j;
+    ordered_json ranking = ordered_json::array();
+    for (const Body* b : map->gameBodyList) {
+        ranking.push_back({{"name", b->playerName},
+                           {"skin", b->skinName},
+                           {"followers", b->ItemList.size()},
+                           {"isMyBody", b->isMyBody}});
+    }
+    j["gameBodyList"] = ranking;
+    ordered_json deaths = ordered_json::array();
+    for (const BodyInfo& d : map->deathBodyInfo) {
+        deaths.push_back({{"skinName", d.skinName},
+                          {"rankIndex", d.rankIndex},
+                          {"playerName", d.playerName},
+                          {"score", d.score},
+                          {"isMyBody", d.isMyBody},
+                          {"isDeath", d.isDeath}});
+    }
+    j["deathBodyInfo"] = deaths;
+    const auto& used = Autopilot::skillsUsed;
+    j["skillsUsed"] = {{"toBigger", used[1]},
+                       {"ThrowCircle", used[2]},
+                       {"speedUp", used[3]},
+                       {"changeGroupStyle", used[4]}};
+    j["feedbackAsked"] = AndroidNativeManager::questionsAsked;
+    ordered_json events = ordered_json::array();
+    for (const std::string& line : AnalyticsOutbox::SentEvents())
+        events.push_back(ordered_json::parse(line, nullptr, false));
+    j["analytics"] = events;
+    return j;
+}
+
+}  // namespace
+
+MatchReport RunMatch(const Options& o, std::uint64_t seed) {
+    MatchReport report;
+    engine::InputScript script;
+    if (o.inputScript) {
+        engine::InputScriptResult loaded = engine::LoadInputScript(*o.inputScript);
+        if (!loaded.script) {
+            std::fprintf(stderr, "swarm-arena: %s\n", loaded.error.c_str());
+            report.exitCode = 2;
+            return report;
+        }
+        script = std::move(*loaded.script);
+    }
+    ResetClassWideState(o, seed);
+    headless::HeadlessPlatform platform(std::move(script));
+    engine::Engine engine(platform);
+    engine::SceneManager::ClearRegistry();
+    RegisterDemoScene();
+    scenes::RegisterPlayScene(scenes::PlaySceneOptions{o.autopilot});
+    if (!engine::SceneManager::LoadSceneNow(o.scene)) {
+        std::fprintf(stderr, "swarm-arena: unknown scene '%s'\n", o.scene.c_str());
+        report.exitCode = 2;
+        return report;
+    }
+
+    const bool untilEnd = o.untilEnd || o.matches > 0;
+    const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;
+    std::uint64_t frames = 0;
+    while (frames < limit) {
+        engine.Frame(engine::Time::kDefaultStep);
+        ++frames;
+        if (o.checkInvariants && MapManager::instance) {
+            const std::vector<std::string> broken = MatchInvariants::Check(*MapManager::instance);
+            if (!broken.empty()) {
+                std::fprintf(stderr, "swarm-arena: seed %llu, frame %llu: %s\n",
+                             static_cast<unsigned long long>(seed),
+                             static_cast<unsigned long long>(frames), broken.front().c_str());
+                report.exitCode = 3;
+                break;
+            }
+        }
+        if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
+    }
+    const ordered_json j = Report(o, seed, frames);
+    report.json = j.dump();
+    if (j.contains("ended")) {
+        report.ended = j["ended"].get<bool>();
+        report.endReason = j["endReason"].get<std::string>();
+        report.playerPlace = j["player"]["place"].get<int>();
+        report.playerFollowers = static_cast<int>(j["player"]["followers"].get<std::size_t>());
+    }
+    engine::SceneManager::ClearRegistry();
+    return report;
+}
+
+}  // namespace app
