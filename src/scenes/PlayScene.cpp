@@ -34,7 +34,7 @@ void BuildBody(GameObject& root) {
     Scene& scene = root.scene();
     root.tag = "Body";
     Body& body = root.AddComponent<Body>();
-    root.AddComponent<BodyAIManager>();
+    root.AddComponent<BodyAIManager>().linkedBody = &body;
     body.flockManager = &root.AddComponent<FlockManager>();
     body.bodySprite = &root.AddComponent<engine::SpriteRenderer>();
     body.bodySprite->size = {1.2f, 1.2f};
