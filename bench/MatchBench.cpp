@@ -14,6 +14,7 @@
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
@@ -38,7 +39,11 @@ void BM_MatchFrame(benchmark::State& state) {
     // Same density at every size: the area grows with the crowd.
     scenes::RegisterPlayScene(scenes::PlaySceneOptions{true, std::sqrt(static_cast<float>(scale))});
     engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
-    for (int i = 0; i < 600; ++i)
+    engine.Frame(engine::Time::kDefaultStep);
+    // Every measured frame is a live one: the player cannot die, and the window ends long before
+    // the clock does.
+    if (Body* me = MapManager::myBody.get()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
+    for (int i = 1; i < 600; ++i)
         engine.Frame(engine::Time::kDefaultStep);  // the first 10 s
 
     std::size_t allocations = 0;
@@ -64,4 +69,5 @@ BENCHMARK(BM_MatchFrame)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
+    ->Iterations(3000)  // from 10 s to 60 s of play, all inside the two-minute clock
     ->Unit(benchmark::kMicrosecond);

@@ -54,6 +54,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool live_ = false;  // awake, enabled and active: OnEnable has run more recently than OnDisable
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& component = *owned;
+        // Only components that define the step are walked by it each frame.
+        owned->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        owned->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         Attach(std::move(owned));
         return component;
     }

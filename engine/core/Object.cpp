@@ -2,19 +2,9 @@
 
 namespace engine {
 
-std::vector<Registry::Slot>& Registry::Slots() {
-    static std::vector<Slot> slots;
-    return slots;
-}
-
-std::vector<std::uint32_t>& Registry::FreeList() {
-    static std::vector<std::uint32_t> freeList;
-    return freeList;
-}
-
 Handle Registry::Acquire(Object* object) {
-    auto& slots = Slots();
-    auto& freeList = FreeList();
+    auto& slots = slots_;
+    auto& freeList = freeList_;
     std::uint32_t index;
     if (!freeList.empty()) {
         index = freeList.back();
@@ -28,15 +18,15 @@ Handle Registry::Acquire(Object* object) {
 }
 
 void Registry::Release(Handle handle) {
-    auto& slots = Slots();
+    auto& slots = slots_;
     if (handle.index >= slots.size() || slots[handle.index].generation != handle.generation) return;
     slots[handle.index].object = nullptr;
     ++slots[handle.index].generation;
-    FreeList().push_back(handle.index);
+    freeList_.push_back(handle.index);
 }
 
 std::size_t Registry::LiveCount() {
-    return Slots().size() - FreeList().size();
+    return slots_.size() - freeList_.size();
 }
 
 }  // namespace engine

@@ -21,10 +21,11 @@ class Registry {
 public:
     static Handle Acquire(Object* object);
     static void Release(Handle handle);
+    // Inline and guard-free: every Ref read in the match goes through here.
     static bool Alive(Handle handle) {
-        return handle.index < Slots().size() &&
-               Slots()[handle.index].generation == handle.generation &&
-               Slots()[handle.index].object != nullptr;
+        return handle.index < slots_.size() &&
+               slots_[handle.index].generation == handle.generation &&
+               slots_[handle.index].object != nullptr;
     }
     static std::size_t LiveCount();
 
@@ -33,8 +34,8 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<std::uint32_t>& FreeList();
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> freeList_;
 };
 
 // Base of everything a Ref<T> can point at: game objects and components.

@@ -54,6 +54,8 @@ void Scene::EndBatch() {
 
 void Scene::OnComponentAttached(Component& component) {
     components_.push_back(&component);
+    if (component.hasUpdate_) updaters_.push_back(&component);
+    if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
     if (inBatch()) {
         pendingAwake_.push_back(&component);
     } else {
@@ -104,17 +106,17 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = components_.size();  // components made during Update wait a frame
+    const std::size_t count = updaters_.size();  // components made during Update wait a frame
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->live_) GuardedCall(*c, "Update", [c] { c->Update(); });
     }
 }
 
 void Scene::RunLateUpdates() {
-    const std::size_t count = components_.size();
+    const std::size_t count = lateUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c && c->started_ && c->live_) GuardedCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
     }
 }
@@ -146,6 +148,8 @@ void Scene::FlushDestroyed() {
 
     auto dying = [](const Component* c) { return c->gameObject().destroyRequested_; };
     std::erase_if(components_, dying);
+    std::erase_if(updaters_, dying);
+    std::erase_if(lateUpdaters_, dying);
     std::erase_if(pendingStart_, dying);
     std::erase_if(pendingAwake_, dying);
     // Detach the survivors' links first, then free: children before parents is not guaranteed.

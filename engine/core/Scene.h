@@ -65,7 +65,9 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> components_;    // creation order
+    std::vector<Component*> updaters_;      // the ones that define Update, creation order
+    std::vector<Component*> lateUpdaters_;  // the ones that define LateUpdate
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;

@@ -114,26 +114,6 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkChanged();
 }
 
-glm::vec3 Transform::position() const {
-    UpdateWorld();
-    return glm::vec3(world_[3]);
-}
-
-glm::quat Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
-glm::vec3 Transform::lossyScale() const {
-    UpdateWorld();
-    return lossyScale_;
-}
-
-const glm::mat4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return world_;
-}
-
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }

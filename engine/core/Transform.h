@@ -40,10 +40,23 @@ public:
     void SetLocalScale(const glm::vec3& s);
 
     // World values.
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
-    const glm::mat4& localToWorldMatrix() const;
+    // Inline: the match reads world positions in its tightest loops.
+    glm::vec3 position() const {
+        if (worldDirty_) UpdateWorld();
+        return glm::vec3(world_[3]);
+    }
+    glm::quat rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
+    glm::vec3 lossyScale() const {
+        if (worldDirty_) UpdateWorld();
+        return lossyScale_;
+    }
+    const glm::mat4& localToWorldMatrix() const {
+        if (worldDirty_) UpdateWorld();
+        return world_;
+    }
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
 

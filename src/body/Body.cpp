@@ -207,9 +207,13 @@ void Body::Die() {
         if (MapManager::instance) MapManager::instance->RemoveBody(this);
         if (UIManager::instance) UIManager::instance->ShowGameoverPanel();
     } else {
-        if (UIManager::instance) UIManager::instance->ShowHintPanel(playerName + "被击杀了");
+        // One reused buffer: a death in the middle of a frame allocates nothing.
+        static std::string line;
+        line.assign(playerName).append("被击杀了");
+        if (UIManager::instance) UIManager::instance->ShowHintPanel(line);
         SetDeath();
-        engine::Log::Line(playerName + "is died!");
+        line.assign(playerName).append("is died!");
+        engine::Log::Line(line);
     }
 }
 

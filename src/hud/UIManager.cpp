@@ -171,14 +171,15 @@ void UIManager::UpdateHealBar(float fill) {
 }
 
 void UIManager::ShowHintPanel(const std::string& str) {
-    StartCoroutine(ShowHintPanel_contie(str));
-}
-
-engine::Routine UIManager::ShowHintPanel_contie(std::string str) {
+    // The routine's first steps run at once: the text is set here, so the routine owns no copy.
     if (hintText) {
         hintText->text = str;
         hintText->color = kWhite;
     }
+    StartCoroutine(ShowHintPanel_contie());
+}
+
+engine::Routine UIManager::ShowHintPanel_contie() {
     if (hintPanel) {
         hintPanel->gameObject().SetActive(true);
         hintPanel->color = kWhite;
@@ -217,8 +218,17 @@ void UIManager::AddRankText() {
     rankText.clear();
     if (!leadershipPanel) return;
     for (engine::Transform* child : leadershipPanel->transform().children()) {
-        rankText.push_back(child->gameObject().GetComponent<engine::Text>());
+        engine::Text* row = child->gameObject().GetComponent<engine::Text>();
+        // Room for a long name up front: the twice-a-second rewrite then never allocates.
+        if (row) row->text.reserve(96);
+        rankText.push_back(row);
     }
+    for (engine::Text* text : {scoreText, timeText, startPlayTimeCutdownText}) {
+        if (text) text->text.reserve(16);
+    }
+    if (hintText) hintText->text.reserve(96);
+    minString.reserve(16);
+    secString.reserve(16);
 }
 
 engine::Routine UIManager::UpdateRank() {

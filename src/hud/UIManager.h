@@ -78,7 +78,7 @@ private:
     engine::Routine UpdateTimeText();
     engine::Routine UpdateRank();
     engine::Routine UpdateItemCount();
-    engine::Routine ShowHintPanel_contie(std::string str);
+    engine::Routine ShowHintPanel_contie();
     void Pulse(engine::Text* text);
     void SetTextNumber(engine::Text* text, int value);
 

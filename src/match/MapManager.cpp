@@ -53,6 +53,10 @@ void MapManager::InitData() {
 
 void MapManager::Start() {
     EnsurePlayerNames();
+    // Every list at its full size up front: deaths and captures mid-match allocate nothing.
+    itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));
+    gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
+    deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     CreateMyBody();
     if (CameraControl::instance && myBody)
         CameraControl::instance->SetCameraView(&myBody->gameObject());
