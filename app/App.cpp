@@ -6,6 +6,7 @@
 #include "app/Batch.h"
 #include "app/MatchRun.h"
 #include "app/Services.h"
+#include "app/WindowRun.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -13,10 +14,8 @@ namespace app {
 int Run(const Options& options) {
     // Many matches at once would drown stderr; their results are on stdout.
     if (options.quiet || options.matches > 0) engine::Log::SetEcho(false);
-    if (!options.headless) {
-        engine::Log::Line("the window is not built yet: running the headless match instead");
-    }
     if (options.matches > 0) return RunBatch(options);  // each worker opens its own services
+    if (!options.headless) return RunWindow(options);
     RunServices services(options);
     const MatchReport report = RunMatch(options, options.seed);
     if (!report.json.empty()) std::printf("%s\n", report.json.c_str());

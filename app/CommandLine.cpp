@@ -76,6 +76,23 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--autopilot") {
             noValue();
             o.autopilot = true;
+        } else if (flag == "--software") {
+            noValue();
+            o.software = true;
+        } else if (flag == "--screenshot") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.screenshot = std::filesystem::path(v);
+        } else if (flag == "--font") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.font = std::filesystem::path(v);
+        } else if (flag == "--dialog-answer") {
+            if (reader.value(flag, inlineValue, hasInline, v, error)) {
+                if (v == "yes" || v == "no") {
+                    o.dialogAnswer = v == "yes";
+                } else {
+                    error = "--dialog-answer is yes or no, not '" + std::string(v) + "'";
+                }
+            }
         } else if (flag == "--until-end") {
             noValue();
             o.untilEnd = true;
@@ -145,6 +162,11 @@ std::string_view Usage() {
            "  --jobs J              with --matches: J worker processes (default 1)\n"
            "  --autopilot           a headless player steers toward the nearest free creature\n"
            "                        and, in the battle mode, uses the skills\n"
+           "  --dialog-answer yes|no  answer every native dialog so, on the next frame (headless)\n"
+           "  --software            window: draw with the software renderer\n"
+           "  --screenshot FILE     window: write a PNG of the frame after --frames frames and "
+           "exit\n"
+           "  --font FILE           window: the TrueType font for every text\n"
            "  --check-invariants    check the match's rules after every frame; exit 3 when one "
            "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"

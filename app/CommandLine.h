@@ -28,6 +28,11 @@ struct Options {
     std::uint64_t matches = 0;  // 0: one run as the other flags say
     std::uint64_t jobs = 1;
     bool framesGiven = false;
+    // The window.
+    bool software = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> font;
+    std::optional<bool> dialogAnswer;  // a standing answer to every native dialog, headless
 };
 
 struct CommandLineResult {

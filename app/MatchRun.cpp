@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DemoScene.h"
+#include "app/GameScenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -143,10 +144,9 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     ResetClassWideState(o, seed);
     headless::HeadlessPlatform platform(std::move(script));
     engine::Engine engine(platform);
-    engine::SceneManager::ClearRegistry();
-    RegisterDemoScene();
-    scenes::RegisterPlayScene(scenes::PlaySceneOptions{o.autopilot});
-    if (!engine::SceneManager::LoadSceneNow(o.scene)) {
+    RegisterGameScenes(o);
+    if (o.dialogAnswer) platform.dialog().SetStandingAnswer(*o.dialogAnswer);
+    if (!engine::SceneManager::LoadSceneNow(StartScene(o))) {
         std::fprintf(stderr, "swarm-arena: unknown scene '%s'\n", o.scene.c_str());
         report.exitCode = 2;
         return report;

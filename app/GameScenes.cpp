@@ -1,0 +1,19 @@
+#include "app/GameScenes.h"
+
+#include "app/DemoScene.h"
+#include "engine/core/SceneManager.h"
+#include "src/scenes/PlayScene.h"
+
+namespace app {
+
+void RegisterGameScenes(const Options& options) {
+    engine::SceneManager::ClearRegistry();
+    scenes::RegisterPlayScene(scenes::PlaySceneOptions{options.autopilot});
+    RegisterDemoScene();
+}
+
+const char* StartScene(const Options& options) {
+    return options.scene.c_str();
+}
+
+}  // namespace app
