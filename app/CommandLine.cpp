@@ -122,7 +122,10 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             noValue();
             o.checkInvariants = true;
         } else if (flag == "--scene") {
-            if (reader.value(flag, inlineValue, hasInline, v, error)) o.scene = std::string(v);
+            if (reader.value(flag, inlineValue, hasInline, v, error)) {
+                o.scene = std::string(v);
+                o.sceneGiven = true;
+            }
         } else if (flag == "--frames") {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseCount(v, o.frames)) {
                 error = "--frames needs a whole number of frames, not '" + std::string(v) + "'";
@@ -153,7 +156,8 @@ std::string_view Usage() {
            "  --headless            run without a window, with a fixed 1/60 s frame\n"
            "  --frames N            frames to run headless (default 600)\n"
            "  --seed S              seed of the game's random draws (default 1)\n"
-           "  --scene NAME          scene to start in: Play (default) or EngineDemo\n"
+           "  --scene NAME          scene to start in: Welcome, Play (headless default) or "
+           "EngineDemo\n"
            "  --mode relaxing|battle  the game mode of the match (default relaxing)\n"
            "  --until-end           play until the match ends (clock or the player's death)\n"
            "  --json                print the whole result: ranking, deaths, skills, analytics\n"

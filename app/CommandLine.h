@@ -21,7 +21,8 @@ struct Options {
     bool quiet = false;
     bool autopilot = false;
     bool checkInvariants = false;
-    std::string scene = "Play";
+    std::string scene = "Play";  // headless; the window opens on the welcome scene
+    bool sceneGiven = false;
     std::string mode = "relaxing";  // relaxing | battle
     bool untilEnd = false;
     bool json = false;

@@ -3,11 +3,13 @@
 #include "app/DemoScene.h"
 #include "engine/core/SceneManager.h"
 #include "src/scenes/PlayScene.h"
+#include "src/scenes/WelcomeScene.h"
 
 namespace app {
 
 void RegisterGameScenes(const Options& options) {
     engine::SceneManager::ClearRegistry();
+    scenes::RegisterWelcomeScene();  // build index 0: where the game opens
     scenes::RegisterPlayScene(scenes::PlaySceneOptions{options.autopilot});
     RegisterDemoScene();
 }

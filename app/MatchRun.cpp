@@ -7,6 +7,7 @@
 #include "app/DemoScene.h"
 #include "app/GameScenes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -14,10 +15,13 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/Text.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/analytics/AnalyticsOutbox.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/data/GameoverPanelManager.h"
+#include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
 #include "src/input/Autopilot.h"
@@ -50,6 +54,12 @@ void ResetClassWideState(const Options& o, std::uint64_t seed) {
 }
 
 int PlayerPlace(const MapManager& map) {
+    // Once the results panel has ranked everyone, its rank is the place.
+    if (UIManager::instance && UIManager::instance->matchEnded()) {
+        for (const BodyInfo& r : map.deathBodyInfo) {
+            if (r.isMyBody && r.rankIndex > 0) return r.rankIndex;
+        }
+    }
     const Body* me = MapManager::myBody.get();
     const auto& living = map.gameBodyList;
     auto it = std::find(living.begin(), living.end(), me);
@@ -70,7 +80,7 @@ int PlayerPlace(const MapManager& map) {
     return place;
 }
 
-ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames) {
+ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, int coinsBefore) {
     ordered_json j;
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     j["scene"] = scene ? scene->name() : "";
@@ -120,6 +130,20 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames) 
                        {"speedUp", used[3]},
                        {"changeGroupStyle", used[4]}};
     j["feedbackAsked"] = AndroidNativeManager::questionsAsked;
+    if (hud && hud->gameoverPanel) {
+        ordered_json rows = ordered_json::array();
+        for (const RankBar* bar : hud->gameoverPanel->barList) {
+            const bool reward = bar->rewardText && bar->rewardText->gameObject().activeSelf();
+            rows.push_back({{"rank", bar->rankText ? bar->rankText->text : ""},
+                            {"name", bar->nameText ? bar->nameText->text : ""},
+                            {"score", bar->scoreText ? bar->scoreText->text : ""},
+                            {"reward", reward && bar->rewardText ? bar->rewardText->text : ""}});
+        }
+        j["results"] = rows;
+        j["rewardCredited"] = hud->gameoverPanel->creditedCoins;
+    }
+    j["coinsBefore"] = coinsBefore;
+    j["coinsAfter"] = GameData::GetCoins();
     ordered_json events = ordered_json::array();
     for (const std::string& line : AnalyticsOutbox::SentEvents())
         events.push_back(ordered_json::parse(line, nullptr, false));
@@ -142,6 +166,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         script = std::move(*loaded.script);
     }
     ResetClassWideState(o, seed);
+    const int coinsBefore = GameData::GetCoins();
     headless::HeadlessPlatform platform(std::move(script));
     engine::Engine engine(platform);
     RegisterGameScenes(o);
@@ -170,7 +195,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         }
         if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
     }
-    const ordered_json j = Report(o, seed, frames);
+    const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = j.dump();
     if (j.contains("ended")) {
         report.ended = j["ended"].get<bool>();

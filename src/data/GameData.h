@@ -50,9 +50,23 @@ public:
     static inline std::array<int, 8> skinCost{};
     static inline std::array<int, 4> rankRewardCoins{};
 
-    // Profile reads, straight from the preference store.
+    // The profile: reads go to the preference store; every change also goes to the record and
+    // the save file at once.
+    static void SetSkin(const std::string& name);
     static std::string GetSkinName();
+    static void InitSkinData();
+    static void SetPlaterName(const std::string& name);
     static std::string GetPlayerName();
+    static int GetPresentXp();
+    static int GetTotalXP(int level);
+    static void AddXp(int amount);
+    static int GetLevel();
+    static void UpgradePlayer();
+    static void CheckLevelUp();
+    static int GetCoins();
+    static void AddCoins(int amount);
+    static void SetCoins(int balance);
+    static bool IsCoinsEnough(int cost);
     // Reloads the active scene by its name.
     static void RestartGame();
     // The feedback question: opens the store page and records the answer.

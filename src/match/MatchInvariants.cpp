@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "src/body/Body.h"
+#include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
 
@@ -49,10 +50,12 @@ std::vector<std::string> MatchInvariants::Check(const MapManager& map) {
             broken.push_back("an Item is in the follower list of a Body it does not follow");
     }
 
-    // Every Body that left the living list left exactly one death record.
+    // Every Body that left the living list left exactly one death record (until the results
+    // panel adds the survivors' records at the end).
     const std::size_t gone =
         static_cast<std::size_t>(map.bodiesCreated()) - map.gameBodyList.size();
-    if (map.deathBodyInfo.size() != gone) {
+    const bool ranked = UIManager::instance && UIManager::instance->matchEnded();
+    if (!ranked && map.deathBodyInfo.size() != gone) {
         broken.push_back(std::to_string(map.deathBodyInfo.size()) + " death records for " +
                          std::to_string(gone) + " dead Bodies");
     }

@@ -11,50 +11,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/RankBar.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoystickMove.h"
+#include "src/scenes/UiBuild.h"
 
 namespace scenes {
 
 using engine::GameObject;
+using namespace scenes::ui;
 
 namespace {
 
 constexpr int kRankRows = 10;
-
-struct Place {
-    glm::vec2 anchor;  // the same point of the parent for min and max
-    glm::vec2 pivot;
-    glm::vec2 size;
-    glm::vec2 position;  // anchored position, canvas units
-};
-
-GameObject& Widget(engine::Scene& scene, GameObject& parent, const char* name, const Place& p) {
-    GameObject& o = scene.CreateObject(name, &parent.transform());
-    engine::RectTransform& rect = engine::RectTransform::Of(o);
-    rect.anchorMin = rect.anchorMax = p.anchor;
-    rect.pivot = p.pivot;
-    rect.sizeDelta = p.size;
-    rect.SetAnchoredPosition(p.position);
-    return o;
-}
-
-engine::Image& AddImage(GameObject& o, const char* sprite, glm::vec4 color = glm::vec4(1.0f)) {
-    engine::Image& image = o.AddComponent<engine::Image>();
-    image.sprite = sprite;
-    image.color = color;
-    return image;
-}
-
-engine::Text& AddText(GameObject& o, const std::string& text, int size,
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    engine::Text& t = o.AddComponent<engine::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.raycastTarget = false;
-    return t;
-}
 
 void BuildJoystick(engine::Scene& scene, GameObject& canvas) {
     GameObject& ring =
@@ -142,11 +111,63 @@ void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     hud.leadershipPanel = &panel;
 }
 
-void BuildGameoverPlace(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
+RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
+    const float y =
+        index < 4 ? -70.0f - 56.0f * static_cast<float>(index) : -70.0f - 56.0f * 4 - 16.0f;
+    GameObject& row = Widget(scene, parent, "RankBar", {{0.5f, 1}, {0.5f, 1}, {560, 50}, {0, y}});
+    RankBar& bar = row.AddComponent<RankBar>();
+    GameObject& head = Widget(scene, row, "Head", {{0, 0.5f}, {0, 0.5f}, {44, 44}, {8, 0}});
+    bar.head = &AddImage(head, "Character/js1");
+    bar.head->raycastTarget = false;
+    struct Column {
+        const char* name;
+        float x, width;
+        engine::Text** field;
+    };
+    const Column columns[] = {{"Rank", 64, 100, &bar.rankText},
+                              {"Name", 170, 190, &bar.nameText},
+                              {"Score", 370, 110, &bar.scoreText},
+                              {"Reward", 500, 60, &bar.rewardText}};
+    for (const Column& c : columns) {
+        GameObject& o = Widget(scene, row, c.name, {{0, 0.5f}, {0, 0.5f}, {c.width, 44}, {c.x, 0}});
+        *c.field = &AddText(o, "", 24, engine::TextAnchor::MiddleLeft);
+        (*c.field)->color = {0.15f, 0.15f, 0.2f, 1};
+    }
+    GameObject& coin = Widget(scene, row, "Coin", {{0, 0.5f}, {0, 0.5f}, {30, 30}, {466, 0}});
+    bar.rewardImage = &AddImage(coin, "UI/Coin");
+    bar.rewardImage->raycastTarget = false;
+    return bar;
+}
+
+void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     GameObject& panel =
-        Widget(scene, canvas, "GameoverPanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 420}, {0, 0}});
-    AddImage(panel, "UI/Panel", {1, 1, 1, 0.95f});
-    hud.gameoverPanel = &panel.AddComponent<GameoverPanelManager>();
+        Widget(scene, canvas, "GameoverPanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});
+    AddImage(panel, "UI/Panel", {1, 1, 1, 0.96f});
+    GameoverPanelManager& results = panel.AddComponent<GameoverPanelManager>();
+    GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 380}, {0, 0}});
+    results.barObject = &bars;
+    GameObject& title = Widget(scene, bars, "Title", {{0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -10}});
+    AddText(title, "排行榜", 34).color = {0.15f, 0.15f, 0.2f, 1};
+    for (int i = 0; i < 5; ++i)
+        results.barList.push_back(&BuildRankRow(scene, bars, i));
+    GameObject& over =
+        Widget(scene, panel, "GameoverImage", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 120}, {0, 40}});
+    results.gameoverImage = &AddImage(over, "UI/Panel", {0.3f, 0.3f, 0.35f, 1});
+    over.SetActive(false);
+
+    UIManager* target = &hud;
+    GameObject& restart =
+        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 18}});
+    AddButton(scene, restart, "UI/Button", "再来一局").onClick.AddListener([target] {
+        target->RestartGame();
+    });
+    GameObject& back =
+        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 18}});
+    AddButton(scene, back, "UI/Button", "返回").onClick.AddListener([target] {
+        target->GotoScens(0);
+    });
+
+    hud.gameoverPanel = &results;
     panel.SetActive(false);
 }
 
@@ -161,7 +182,7 @@ UIManager& BuildPlayHud(engine::Scene& scene) {
     BuildRanking(scene, canvas, hud);
     BuildJoystick(scene, canvas);
     BuildSkills(scene, canvas, hud);
-    BuildGameoverPlace(scene, canvas, hud);
+    BuildGameoverPanel(scene, canvas, hud);
     hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring
     return hud;
 }

@@ -24,11 +24,13 @@
 #include "src/analytics/UmengAnalyticsManager.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/data/GameDataManager.h"
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchInvariants.h"
 #include "src/scenes/PlayScene.h"
+#include "src/scenes/WelcomeScene.h"
 
 namespace gametest {
 
@@ -47,7 +49,9 @@ protected:
         MapManager::InitStatics();
         JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
         engine::SceneManager::ClearRegistry();
+        scenes::RegisterWelcomeScene();
         scenes::RegisterPlayScene();
+        GameDataManager::playerData.reset();
         // Analytics and files go to a folder of the test's own, never the user's.
         dataDir = std::filesystem::temp_directory_path() /
                   ("swarm-game-tests-" + std::to_string(::getpid()));
@@ -74,6 +78,18 @@ protected:
         for (int i = 0; i < 600 && MapManager::isGameover; ++i)
             Frames(1);
         return *MapManager::instance;
+    }
+    // Loads the welcome scene; its Start (the profile loader) runs on the first frame.
+    void Welcome() {
+        engine::SceneManager::LoadSceneNow(scenes::kWelcomeSceneName);
+        Frames(1);
+    }
+    std::string SaveFile() const {
+        return engine::Files::ReadAll(dataDir / "PlayData.txt").value_or("(none)");
+    }
+    void WriteSaveFile(const std::string& text) {
+        std::filesystem::create_directories(dataDir);
+        ASSERT_TRUE(engine::Files::WriteAtomic(dataDir / "PlayData.txt", text));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -202,8 +202,10 @@ TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     Frames(1);
     EXPECT_TRUE(GameData::isMybodyDeath);
     EXPECT_TRUE(MapManager::isGameover);
-    ASSERT_EQ(map.deathBodyInfo.size(), 1u);
+    // The results panel ranks everyone: the killer first, the player second.
+    ASSERT_EQ(map.deathBodyInfo.size(), 2u);
     EXPECT_TRUE(map.deathBodyInfo[0].isMyBody);
+    EXPECT_EQ(map.deathBodyInfo[0].rankIndex, 2);
     EXPECT_EQ(MapManager::myBody.get(), &me) << "still there, no longer listed";
     EXPECT_EQ(map.gameBodyList.size(), 1u);
     EXPECT_TRUE(engine::Log::Contains("my body is over"));

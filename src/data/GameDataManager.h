@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "src/data/PlayerData.h"
+
+// Holds the profile record in memory and writes it whole after every change.
+class GameDataManager {
+public:
+    static inline std::string savaPath = "PlayData.txt";
+    static inline std::optional<PlayerData> playerData;
+
+    static std::string SavaToString();
+    // A record with the defaults, filled from the text. Members of the wrong type keep their
+    // defaults; skins missing from the lock map get a new profile's state; a selected skin that
+    // is not one of the skins becomes "js1". Text that is not a JSON object gives nullopt.
+    static std::optional<PlayerData> GetPlayerData(const std::string& text);
+    static bool OneTouchSave();
+    static PlayerData NewProfile();
+
+    static void UploadString(const std::string&) {}
+    static std::string GetStringDataFromCloud() { return std::string(); }
+    static void Login() {}
+};

@@ -1,0 +1,98 @@
+#include "src/frontend/SkinPanelManager.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "src/data/GameData.h"
+#include "src/frontend/DisplayItem.h"
+#include "src/frontend/WelcomeUIManager.h"
+
+namespace {
+// The container's arrangement: five tiles a row.
+constexpr int kColumns = 5;
+constexpr float kCellWidth = 170.0f;
+constexpr float kCellHeight = 210.0f;
+}  // namespace
+
+void SkinPanelManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SkinPanelManager::OnEnable() {
+    if (disPlayItemList.empty()) {
+        InitData();
+    } else {
+        CancelSelect();
+        InitSelectSkin();
+    }
+}
+
+void SkinPanelManager::InitData() {
+    for (int i = 1; i <= skinCount; ++i) {
+        engine::GameObject& tile =
+            engine::Instantiate(displayItemTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                content ? &content->transform() : nullptr);
+        const int column = (i - 1) % kColumns;
+        const int row = (i - 1) / kColumns;
+        engine::RectTransform::Of(tile).SetAnchoredPosition(
+            {(static_cast<float>(column) - (kColumns - 1) / 2.0f) * kCellWidth,
+             -static_cast<float>(row) * kCellHeight});
+        DisplayItem* item = tile.GetComponent<DisplayItem>();
+        if (!item) continue;
+        item->Init("js" + std::to_string(i));
+        disPlayItemList.push_back(item);
+    }
+    CancelSelect();
+    InitSelectSkin();
+}
+
+void SkinPanelManager::CancelSelect() {
+    for (DisplayItem* tile : disPlayItemList)
+        tile->CancelSelectState();
+}
+
+void SkinPanelManager::InitSelectSkin() {
+    const std::string skin = GameData::GetSkinName();
+    int n = 0;
+    const char* digits = skin.size() > 2 ? skin.data() + 2 : skin.data() + skin.size();
+    auto [end, ec] = std::from_chars(digits, skin.data() + skin.size(), n);
+    engine::Log::Line("index" + std::to_string(n));
+    // A hand-edited profile can name a skin that has no tile: select the first one instead.
+    if (ec != std::errc() || end != skin.data() + skin.size() || n < 1 ||
+        n > static_cast<int>(disPlayItemList.size())) {
+        engine::Log::Line("no tile for skin '" + skin + "': selecting js1");
+        n = 1;
+    }
+    if (!disPlayItemList.empty())
+        disPlayItemList[static_cast<std::size_t>(n - 1)]->SetSelectState();
+}
+
+void SkinPanelManager::CloseSkinPanel(engine::GameObject& t) {
+    t.SetActive(false);
+    if (WelcomeUIManager::instance) WelcomeUIManager::instance->InitNameAndHead();
+}
+
+void SkinPanelManager::BuySkin() {
+    if (!GameData::IsCoinsEnough(skinCost)) {
+        engine::Log::Line("coins lack");
+        return;
+    }
+    if (!selectItem) return;  // the buy button only shows after a locked tile was touched
+    GameData::AddCoins(-skinCost);
+    selectItem->UnlockSkin();
+}
+
+void SkinPanelManager::SetBuyInfo(int cost) {
+    if (cost != 0) {
+        skinCost = cost;
+        if (costText) costText->text = std::to_string(cost);
+        if (buyButton) buyButton->gameObject().SetActive(true);
+    } else if (buyButton) {
+        buyButton->gameObject().SetActive(false);
+    }
+}

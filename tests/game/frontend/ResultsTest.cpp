@@ -1,0 +1,117 @@
+#include "../GameFixture.h"
+
+#include "engine/ui/Text.h"
+#include "src/ai/BodyAIManager.h"
+#include "src/data/GameoverPanelManager.h"
+#include "src/data/RankBar.h"
+#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/UIManager.h"
+
+namespace {
+
+using gametest::PlayFixture;
+
+class ResultsTest : public PlayFixture {
+protected:
+    // A match of `rivals` frozen computer Bodies; follower counts set by hand.
+    MapManager& Match(int rivals) {
+        Welcome();  // a loaded profile: rewards reach the save file
+        GameData::SetCoins(0);
+        MapManager& map = Play(60, rivals);
+        for (Body* b : map.gameBodyList) {
+            if (b->isAI) b->AIManager->SetEnabled(false);
+        }
+        StillPlayer();
+        return map;
+    }
+    void Give(MapManager& map, Body& body, int n) {
+        for (int i = 0; i < n; ++i) {
+            Item* item = map.itemList[next_++];
+            item->isHeadObject = true;
+            Place(*item, {-45.0f + 0.1f * static_cast<float>(next_), 28.0f});
+            body.AddItem(item);
+        }
+    }
+    const RankBar& Row(int k) {
+        return *UIManager::instance->gameoverPanel->barList[static_cast<std::size_t>(k)];
+    }
+    static bool RewardShown(const RankBar& bar) {
+        return bar.rewardText->gameObject().activeSelf();
+    }
+    std::size_t next_ = 0;
+};
+
+TEST_F(ResultsTest, FirstPlaceAlivePaysTwice) {
+    MapManager& map = Match(5);
+    Give(map, *MapManager::myBody, 10);
+    Give(map, *map.gameBodyList[1], 3);
+    UIManager::instance->ShowGameoverPanel();
+    EXPECT_EQ(Row(0).rankText->text, "第1名");
+    EXPECT_EQ(Row(0).nameText->text, MapManager::myBody->playerName);
+    EXPECT_EQ(Row(0).rewardText->text, "+100");
+    EXPECT_EQ(Row(4).nameText->text, "你");
+    EXPECT_EQ(Row(4).scoreText->text, "10");
+    EXPECT_TRUE(RewardShown(Row(4)));
+    EXPECT_EQ(GameData::GetCoins(), 200);
+    EXPECT_NE(SaveFile().find(R"("coinsNumber":200)"), std::string::npos);
+    EXPECT_EQ(Row(0).nameText->color, glm::vec4(1.0f, 0.921569f, 0.015686f, 1.0f));
+}
+
+TEST_F(ResultsTest, SixthPlacePaysNothing) {
+    MapManager& map = Match(6);
+    for (int i = 1; i <= 5; ++i)
+        Give(map, *map.gameBodyList[static_cast<std::size_t>(i)], 6 - i + 2);
+    UIManager::instance->ShowGameoverPanel();
+    EXPECT_EQ(Row(4).rankText->text, "第6名");
+    EXPECT_FALSE(RewardShown(Row(4)));
+    const char* labels[] = {"+100", "+60", "+30", "+10"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(Row(k).rewardText->text, labels[k]);
+    EXPECT_EQ(GameData::GetCoins(), 0);
+}
+
+TEST_F(ResultsTest, DeadPlayerRanksAfterTheLivingWithoutReward) {
+    MapManager& map = Match(15);
+    MapManager::myBody->ChangeHealth(-1000.0f);  // ends the match, results filled
+    EXPECT_EQ(Row(4).rankText->text, "第16名");
+    EXPECT_EQ(Row(4).scoreText->text, "你被击败了！");
+    for (int k = 0; k < 5; ++k)
+        EXPECT_FALSE(RewardShown(Row(k))) << k;
+    EXPECT_EQ(GameData::GetCoins(), 0);
+    EXPECT_EQ(map.deathBodyInfo.size(), 16u);
+}
+
+TEST_F(ResultsTest, FeedbackQuestionAboutOnceInThreeUntilAnswered) {
+    // Answered "no" as soon as asked; after that it is never asked again.
+    platform.dialog().SetStandingAnswer(false);
+    int asked = 0;
+    for (std::uint64_t seed = 1; seed <= 30 && asked == 0; ++seed) {
+        GameData::gameMode = GameMode::relaxing;
+        Play(0, 0, seed);
+        const int before = AndroidNativeManager::questionsAsked;
+        UIManager::instance->ShowGameoverPanel();
+        Frames(2);
+        asked += AndroidNativeManager::questionsAsked - before;
+    }
+    ASSERT_EQ(asked, 1) << "asked within 30 match ends";
+    EXPECT_EQ(GameData::HasRated(), 1);
+    const int total = AndroidNativeManager::questionsAsked;
+    for (std::uint64_t seed = 100; seed < 130; ++seed) {
+        Play(0, 0, seed);
+        UIManager::instance->ShowGameoverPanel();
+    }
+    EXPECT_EQ(AndroidNativeManager::questionsAsked, total);
+}
+
+TEST_F(ResultsTest, ConfirmOpensTheStorePage) {
+    platform.dialog().SetStandingAnswer(true);
+    for (std::uint64_t seed = 1; seed <= 40 && GameData::HasRated() == 0; ++seed) {
+        Play(0, 0, seed);
+        UIManager::instance->ShowGameoverPanel();
+        Frames(2);
+    }
+    EXPECT_EQ(GameData::HasRated(), 1);
+    EXPECT_TRUE(engine::Log::Contains("open url: " + GameData::appstoreURL_taptap));
+}
+
+}  // namespace
