@@ -85,7 +85,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     j["scene"] = scene ? scene->name() : "";
     j["seed"] = seed;
-    j["mode"] = o.mode;
+    j["mode"] = GameData::gameMode == GameMode::battle ? "battle" : "relaxing";
     j["frames"] = frames;
     MapManager* map = MapManager::instance;
     if (!map) {
