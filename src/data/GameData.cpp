@@ -6,6 +6,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Url.h"
 #include "src/data/GameDataManager.h"
+#include "src/frontend/Common.h"
 #include "src/frontend/WelcomeUIManager.h"
 
 #include <algorithm>
@@ -161,11 +162,7 @@ bool GameData::IsCoinsEnough(int cost) {
     return GetCoins() >= cost;
 }
 
-void GameData::RestartGame() {
-    if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) {
-        engine::SceneManager::LoadScene(scene->name());
-    }
-}
+void GameData::RestartGame() { Common::RestartGame(); }
 
 void GameData::Rate() {
     engine::Url::Open(appstoreURL_taptap);

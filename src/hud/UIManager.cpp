@@ -18,6 +18,7 @@
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
 #include "src/frontend/AndroidNativeManager.h"
+#include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
 
 namespace {
