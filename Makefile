@@ -20,8 +20,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: bootstrap build
-	@echo "The window is not built yet: running the headless demo instead."
-	$(BUILD)/swarm-arena --headless --frames 600 --seed 1
+	$(BUILD)/swarm-arena
 
 test: bootstrap build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
