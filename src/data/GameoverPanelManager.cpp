@@ -25,12 +25,8 @@ void GameoverPanelManager::InitData() {
     if (!map) return;
 
     std::vector<Body*>& list = map->gameBodyList;
+    map->SortBodiesByItemCount();
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (list[j]->ItemList.size() > list[i]->ItemList.size()) std::swap(list[i], list[j]);
-        }
-    }
     for (std::size_t index = n; index-- > 0;) {
         const Body* b = list[index];
         map->deathBodyInfo.emplace_back(b->skinName, 1, b->playerName,

@@ -242,12 +242,8 @@ void UIManager::RefreshRankText() {
     MapManager* map = MapManager::instance;
     if (!map) return;
     std::vector<Body*>& list = map->gameBodyList;
+    map->SortBodiesByItemCount();
     const std::size_t n = list.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (list[j]->ItemList.size() > list[i]->ItemList.size()) std::swap(list[i], list[j]);
-        }
-    }
     const std::size_t shown = std::min(n, rankText.size());
     for (std::size_t k = 0; k < rankText.size(); ++k) {
         engine::Text* row = rankText[k];

@@ -181,3 +181,13 @@ void MapManager::RemoveBody(Body* body) {
     auto it = std::find(gameBodyList.begin(), gameBodyList.end(), body);
     if (it != gameBodyList.end()) gameBodyList.erase(it);
 }
+
+void MapManager::SortBodiesByItemCount() {
+    std::vector<Body*>& list = gameBodyList;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (list[j]->ItemList.size() > list[i]->ItemList.size()) std::swap(list[i], list[j]);
+        }
+    }
+}

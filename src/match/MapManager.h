@@ -64,6 +64,9 @@ public:
     void ResetItem(Item* item);
     static bool isOverBound(const glm::vec3& pos);
     void RemoveBody(Body* body);
+    // Orders gameBodyList by follower count, most first, with the exchange sort the ranking board
+    // and the results share: equal counts are never swapped directly, so ties keep their places.
+    void SortBodiesByItemCount();
     // The player's Body and the computer ones made so far.
     int bodiesCreated() const { return bodiesCreated_; }
 
