@@ -76,6 +76,15 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--autopilot") {
             noValue();
             o.autopilot = true;
+        } else if (flag == "--joystick") {
+            if (reader.value(flag, inlineValue, hasInline, v, error)) {
+                if (v == "move" || v == "multitouch" || v == "pointer") {
+                    o.joystick = std::string(v);
+                } else {
+                    error =
+                        "--joystick is move, multitouch or pointer, not '" + std::string(v) + "'";
+                }
+            }
         } else if (flag == "--software") {
             noValue();
             o.software = true;
@@ -167,6 +176,7 @@ std::string_view Usage() {
            "  --autopilot           a headless player steers toward the nearest free creature\n"
            "                        and, in the battle mode, uses the skills\n"
            "  --dialog-answer yes|no  answer every native dialog so, on the next frame (headless)\n"
+           "  --joystick KIND       the steering control: move (default), multitouch or pointer\n"
            "  --software            window: draw with the software renderer\n"
            "  --screenshot FILE     window: write a PNG of the frame after --frames frames and "
            "exit\n"

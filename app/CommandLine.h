@@ -31,6 +31,7 @@ struct Options {
     bool framesGiven = false;
     // The window.
     bool software = false;
+    std::string joystick = "move";  // move | multitouch | pointer
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> font;
     std::optional<bool> dialogAnswer;  // a standing answer to every native dialog, headless

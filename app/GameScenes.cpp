@@ -10,7 +10,12 @@ namespace app {
 void RegisterGameScenes(const Options& options) {
     engine::SceneManager::ClearRegistry();
     scenes::RegisterWelcomeScene();  // build index 0: where the game opens
-    scenes::RegisterPlayScene(scenes::PlaySceneOptions{options.autopilot});
+    scenes::PlaySceneOptions play;
+    play.autopilot = options.autopilot;
+    play.joystick = options.joystick == "multitouch" ? scenes::JoystickKind::multitouch
+                    : options.joystick == "pointer"  ? scenes::JoystickKind::pointer
+                                                     : scenes::JoystickKind::move;
+    scenes::RegisterPlayScene(play);
     RegisterDemoScene();
 }
 

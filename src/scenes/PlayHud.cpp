@@ -13,7 +13,10 @@
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/RankBar.h"
 #include "src/hud/UIManager.h"
+#include "src/input/JoyStickManager.h"
 #include "src/input/JoystickMove.h"
+#include "src/input/Joysticks.h"
+#include "src/scenes/PlayScene.h"
 #include "src/scenes/UiBuild.h"
 
 namespace scenes {
@@ -25,14 +28,35 @@ namespace {
 
 constexpr int kRankRows = 10;
 
-void BuildJoystick(engine::Scene& scene, GameObject& canvas) {
+// The move joystick always carries the shared record; the other two kinds stand in its place on
+// screen (its knob then stays hidden and takes no pointer).
+void BuildJoystick(engine::Scene& scene, GameObject& canvas, JoystickKind kind) {
     GameObject& ring =
         Widget(scene, canvas, "JoystickRing", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {160, 160}});
     AddImage(ring, "UI/JoystickRing", {1, 1, 1, 0.6f}).raycastTarget = false;
     GameObject& knob =
         Widget(scene, ring, "JoystickKnob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {0, 0}});
-    AddImage(knob, "UI/JoystickKnob");
+    engine::Image& knobImage = AddImage(knob, "UI/JoystickKnob");
     knob.AddComponent<JoystickMove>();
+    if (kind == JoystickKind::move) return;
+    knobImage.SetEnabled(false);
+    ring.GetComponent<engine::Image>()->SetEnabled(false);
+    GameObject& base =
+        Widget(scene, canvas, "JoystickBase", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {160, 160}});
+    AddImage(base, "UI/JoystickRing", {1, 1, 1, 0.6f});
+    GameObject& stick =
+        Widget(scene, base, "JoystickStick", {{0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {0, 0}});
+    AddImage(stick, "UI/JoystickKnob").raycastTarget = false;
+    if (kind == JoystickKind::multitouch) {
+        Joysticks& j = base.AddComponent<Joysticks>();
+        j.control = &stick;
+        j.controlRadius = 100.0f;
+        j.touchArea = {0.0f, 0.0f, 0.5f, 1.0f};  // presses on the left half of the screen
+    } else {
+        JoyStickManager& p = base.AddComponent<JoyStickManager>();
+        p.background = &engine::RectTransform::Of(base);
+        p.pivotImage = &engine::RectTransform::Of(stick);
+    }
 }
 
 // Buttons in list order: index 2, the throw, is the one the battle mode hides.
@@ -173,14 +197,14 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
 
 }  // namespace
 
-UIManager& BuildPlayHud(engine::Scene& scene) {
+UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     UIManager& hud = canvas.AddComponent<UIManager>();
     BuildStatus(scene, canvas, hud);
     BuildRanking(scene, canvas, hud);
-    BuildJoystick(scene, canvas);
+    BuildJoystick(scene, canvas, joystick);
     BuildSkills(scene, canvas, hud);
     BuildGameoverPanel(scene, canvas, hud);
     hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring

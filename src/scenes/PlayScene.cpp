@@ -96,7 +96,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 12.0f;
     cameraObject.AddComponent<CameraControl>();
 
-    BuildPlayHud(scene);
+    BuildPlayHud(scene, options.joystick);
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");

@@ -9,9 +9,12 @@ namespace scenes {
 
 inline constexpr const char* kPlaySceneName = "Play";
 
+enum class JoystickKind { move, multitouch, pointer };
+
 struct PlaySceneOptions {
     bool autopilot = false;   // a headless player steers the player's Body
     float arenaScale = 1.0f;  // side length factor of the arena (benchmarks grow it with the crowd)
+    JoystickKind joystick = JoystickKind::move;
 };
 
 void RegisterPlayScene(const PlaySceneOptions& options = {});
