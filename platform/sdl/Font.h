@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL_surface.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sdl {
+
+// The TrueType fonts texts are drawn with, resized on demand: the given file if it opens, and
+// WenQuanYi Micro Hei, which has the Chinese glyphs the game's texts need. A text the given font
+// cannot show in full is drawn in WenQuanYi. What could not be opened is said in the log; without
+// any font, texts are not drawn.
+class Font {
+public:
+    static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    explicit Font(const std::optional<std::filesystem::path>& preferred);
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    bool loaded() const { return primary_.font != nullptr; }
+
+    // White text on a transparent surface, lines split at '\n' and, past wrapWidth pixels
+    // (0: never), at spaces. align: 0 left, 1 centre, 2 right. Null for nothing to draw.
+    SDL_Surface* Render(const char* utf8, int pixelSize, int align, int wrapWidth);
+
+private:
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
+
+    static bool Open(Face& face, const std::filesystem::path& file);
+    static bool Resize(Face& face, int pixelSize);
+    static bool ShowsAll(TTF_Font* font, const char* utf8);
+    Face& FaceFor(const char* utf8);
+
+    Face primary_;
+    Face fallback_;  // only when the primary is another file
+};
+
+}  // namespace sdl

@@ -1,0 +1,191 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Resources.h"
+#include "engine/platform/Url.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/SpriteSizes.h"
+
+namespace sdl {
+
+namespace {
+
+// Drivers without a GPU context of their own: there the renderer must be asked for software
+// explicitly, or SDL tries OpenGL and fails.
+bool SoftwareOnlyDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+SDL_Renderer* MakeRenderer(SDL_Window* window, bool software) {
+    if (!software) {
+        if (SDL_Renderer* r = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+            return r;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+        engine::Log::Line(std::string("no accelerated renderer (") + SDL_GetError() +
+                          "): drawing in software");
+    }
+    // Left to itself SDL shows a software frame through an OpenGL texture of its own; the
+    // driver's plain framebuffer is cheaper and needs no GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+glm::vec2 NaturalSize(std::string_view name) {
+    const auto sprite = engine::Resources::LoadSprite(name);
+    if (!sprite) return engine::SpriteSizes::kDefault;
+    return {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+}
+
+bool InputFieldFocused() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    const auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused();
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
+                                                 std::string& error) {
+    SDL_Window* window = SDL_CreateWindow(
+        settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+        settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = MakeRenderer(window, settings.software || SoftwareOnlyDriver());
+    if (!renderer) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, renderer, settings));
+}
+
+SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& settings)
+    : window_(window), renderer_(renderer), settings_(settings) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        rendererName_ = info.name ? info.name : "";
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    engine::Log::Line("renderer: " + rendererName_ + (vsync_ ? " (vsync)" : ""));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, settings_.font);
+    UpdateScreenSize();
+    // SDL starts with text input on; only a focused InputField wants it (and the IME).
+    SDL_StopTextInput();
+    engine::NativeDialog::SetCurrent(&dialog_);
+    engine::Url::SetOpener([](std::string_view address) {
+        const std::string url(address);
+        engine::Log::Line("open url: " + url);
+        if (SDL_OpenURL(url.c_str()) != 0)
+            engine::Log::Line(std::string("cannot open the url: ") + SDL_GetError());
+    });
+    engine::SpriteSizes::Set(NaturalSize);
+}
+
+SdlPlatform::~SdlPlatform() {
+    engine::SpriteSizes::Set({});
+    engine::Url::SetOpener({});
+    if (&engine::NativeDialog::Current() == &dialog_) engine::NativeDialog::SetCurrent(nullptr);
+    if (textInput_) SDL_StopTextInput();
+    drawer_.reset();  // its textures belong to the renderer
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+void SdlPlatform::UpdateScreenSize() {
+    int pw = 0;
+    int ph = 0;
+    int ww = 0;
+    int wh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0) return;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Screen::width = pw;
+    engine::Screen::height = ph;
+    if (ww > 0 && wh > 0) {
+        input_.SetPixelsPerPoint({static_cast<float>(pw) / static_cast<float>(ww),
+                                  static_cast<float>(ph) / static_cast<float>(wh)});
+    }
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e) {
+    const bool pausing = settings_.pauseWhenInactive;
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (pausing) pause_.SetFocused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            pause_.SetFocused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (pausing) pause_.SetMinimised(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            pause_.SetMinimised(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::PollInput(engine::InputState& input) {
+    UpdateScreenSize();
+    input.touchSupported = SDL_GetNumTouchDevices() > 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+        input_.Handle(event, input);
+    }
+    // Letters typed into a name are not steering.
+    if (!textInput_) input_.Finish(input);
+    FollowTextInput();
+}
+
+void SdlPlatform::FollowTextInput() {
+    const bool wanted = InputFieldFocused();
+    if (wanted == textInput_) return;
+    textInput_ = wanted;
+    if (wanted) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool SdlPlatform::minimised() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SdlPlatform::Render(engine::Scene& scene) {
+    // After the frame's phases: an open question gets its widgets before they are drawn.
+    dialog_.Tick();
+    if (minimised()) return;
+    drawer_->Draw(scene);
+}
+
+void SdlPlatform::Present() {
+    if (!minimised()) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace sdl

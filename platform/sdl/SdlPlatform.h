@@ -1,0 +1,78 @@
+#pragma once
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Platform.h"
+#include "engine/ui/OverlayDialog.h"
+#include "platform/sdl/FocusPause.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace sdl {
+
+struct WindowSettings {
+    std::string title = "Swarm Arena";
+    int width = 1280;
+    int height = 720;
+    bool software = false;  // the software renderer even when acceleration works
+    bool pauseWhenInactive = true;
+    std::optional<std::filesystem::path> font;
+};
+
+// The window backend: a resizable, high-DPI aware window and its renderer, input from SDL's
+// events, the engine's overlay as the native dialog, and the browser for URLs. Screen::width and
+// height are the renderer's output in pixels. Needs a started SdlSystem.
+class SdlPlatform final : public engine::Platform {
+public:
+    // Null with the reason in `error` when no window or renderer could be made.
+    static std::unique_ptr<SdlPlatform> Create(const WindowSettings& settings, std::string& error);
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    ~SdlPlatform() override;
+
+    void PollInput(engine::InputState& input) override;
+    void Render(engine::Scene& scene) override;
+    bool quitRequested() const override { return quit_; }
+
+    void Present();
+    bool SavePng(const std::filesystem::path& file, std::string& error) const {
+        return drawer_->SavePng(file, error);
+    }
+    void SetSteerHook(SdlInput::SteerHook hook) { input_.SetSteerHook(std::move(hook)); }
+    // Nothing is drawn while minimised; the run loop may sleep.
+    bool minimised() const;
+    bool vsync() const { return vsync_; }
+    const std::string& rendererName() const { return rendererName_; }
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    engine::OverlayDialog& dialog() { return dialog_; }
+    SdlRenderer& drawer() { return *drawer_; }
+
+private:
+    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& settings);
+
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    void UpdateScreenSize();
+    void FollowTextInput();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    WindowSettings settings_;
+    std::unique_ptr<SdlRenderer> drawer_;
+    SdlInput input_;
+    FocusPause pause_;
+    engine::OverlayDialog dialog_;
+    bool quit_ = false;
+    bool textInput_ = false;
+    bool vsync_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace sdl

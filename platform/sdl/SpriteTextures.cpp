@@ -1,0 +1,142 @@
+#include "platform/sdl/SpriteTextures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Resources.h"
+#include "platform/sdl/SizeBuckets.h"
+#include "platform/sdl/SvgStretch.h"
+
+namespace sdl {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 600;
+constexpr std::uint64_t kSweepEvery = 120;
+
+int ExactSide(float pixels) {
+    if (!(pixels >= 0.5f)) return 0;
+    return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kMaxRasterSide))));
+}
+
+// No pixel lets anything through: such a texture can be copied without blending.
+bool Opaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; opaque && x < argb->w; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+}  // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [key, entry] : textures_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+}
+
+SpriteTextures::Source& SpriteTextures::SourceOf(std::string_view name) {
+    auto it = sources_.find(name);
+    if (it != sources_.end()) return it->second;
+    Source& source = sources_.emplace(std::string(name), Source{}).first->second;
+    const auto sprite = engine::Resources::LoadSprite(name);
+    if (!sprite) {
+        MarkMissing(name, source, "not found under " + engine::Resources::Root().string());
+        return source;
+    }
+    source.file = sprite->file;
+    source.natural = {sprite->width, sprite->height};
+    source.kind = sprite->file.extension() == ".svg" ? Kind::Vector : Kind::Raster;
+    return source;
+}
+
+void SpriteTextures::MarkMissing(std::string_view name, Source& source, const std::string& why) {
+    source.kind = Kind::Missing;
+    engine::Log::Line("sprite " + std::string(name) + " is drawn as a magenta square: " + why);
+}
+
+bool SpriteTextures::IsMissing(std::string_view name) {
+    return SourceOf(name).kind == Kind::Missing;
+}
+
+SDL_Texture* SpriteTextures::Get(std::string_view name, glm::vec2 pixelSize, Fit fit) {
+    Source& source = SourceOf(name);
+    if (source.kind == Kind::Missing) return nullptr;
+    int width = fit == Fit::Exact ? ExactSide(pixelSize.x) : BucketUp(pixelSize.x);
+    int height = fit == Fit::Exact ? ExactSide(pixelSize.y) : BucketUp(pixelSize.y);
+    if (width == 0 || height == 0) return nullptr;
+    // A raster sprite has one texture whatever its drawn size.
+    if (source.kind == Kind::Raster) width = height = 0;
+    auto it = textures_.find(KeyView{name, width, height});
+    if (it == textures_.end()) {
+        SDL_Texture* texture = Load(name, source, width, height);
+        if (!texture) return nullptr;
+        it = textures_.emplace(Key{std::string(name), width, height}, Entry{texture, 0}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
+SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int width, int height) {
+    SDL_Surface* surface = nullptr;
+    if (source.kind == Kind::Vector) {
+        surface = RasteriseSvg(source, width, height);
+    } else {
+        surface = IMG_Load(source.file.c_str());
+    }
+    if (!surface) {
+        MarkMissing(name, source,
+                    source.file.string() + " cannot be read (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    const bool opaque = Opaque(surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        MarkMissing(name, source, std::string("no texture (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SDL_Surface* SpriteTextures::RasteriseSvg(const Source& source, int width, int height) {
+    const auto document = engine::Files::ReadAll(source.file);
+    if (!document) return nullptr;
+    const auto stretched =
+        StretchedSvg(*document, width, height, source.natural.x, source.natural.y);
+    const std::string& text = stretched ? *stretched : *document;
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+void SpriteTextures::EndFrame() {
+    ++frame_;
+    if (frame_ % kSweepEvery != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeepFrames) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = textures_.erase(it);
+    }
+}
+
+}  // namespace sdl

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include <glm/glm.hpp>
+
+#include "platform/sdl/Font.h"
+
+namespace sdl {
+
+// Textures of rendered texts, white (draws tint them), kept while they are in use. A steady frame
+// finds all of them here without allocating.
+class TextTextures {
+public:
+    struct Block {
+        SDL_Texture* texture = nullptr;  // null: nothing to draw
+        glm::ivec2 size{0};              // texture pixels
+        int pixelSize = 0;               // the font size it was rendered at
+    };
+
+    TextTextures(SDL_Renderer* renderer, Font& font);
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+    ~TextTextures();
+
+    // align as Font::Render; the text must be NUL-terminated behind the view.
+    Block Get(std::string_view text, int pixelSize, int align, int wrapWidth);
+    // Drops the textures not used for a while.
+    void EndFrame();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Key {
+        std::string text;
+        int pixelSize;
+        int align;
+        int wrapWidth;
+    };
+    struct KeyView {
+        std::string_view text;
+        int pixelSize;
+        int align;
+        int wrapWidth;
+    };
+    struct Less {
+        using is_transparent = void;
+        template <class K>
+        static std::tuple<int, int, int, std::string_view> Tie(const K& k) {
+            return {k.pixelSize, k.align, k.wrapWidth, k.text};
+        }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Tie(a) < Tie(b);
+        }
+    };
+    struct Entry {
+        Block block;
+        std::uint64_t lastUsed = 0;
+    };
+
+    Block Make(const Key& key);
+
+    SDL_Renderer* renderer_;
+    Font* font_;
+    std::map<Key, Entry, Less> entries_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace sdl

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL_render.h>
+
+#include <glm/glm.hpp>
+
+#include "platform/sdl/Quad.h"
+#include "platform/sdl/TextTextures.h"
+
+namespace engine {
+class Image;
+class InputField;
+class RectTransform;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace sdl {
+
+class Painter;
+class SpriteTextures;
+
+// Draws every live canvas in creation order, each one's widgets in hierarchy order (parents
+// before children, earlier siblings first), the order GraphicRaycaster hit-tests in.
+class UiDrawer {
+public:
+    // How much a held button's graphics are darkened.
+    static constexpr float kPressedShade = 0.7f;
+
+    UiDrawer(Painter& painter, SpriteTextures& sprites, TextTextures& texts);
+    void Draw();
+
+    // The widget's rect on the screen.
+    static Quad RectQuad(const engine::RectTransform& rect);
+
+private:
+    struct TextPlace {
+        TextTextures::Block block;
+        Quad quad;
+    };
+
+    void DrawNode(const engine::Transform& node, bool pressed);
+    void DrawImage(engine::Image& image, glm::vec4 colour);
+    void DrawSprite(const engine::Image& image, const Quad& quad, glm::vec4 colour);
+    // The image's sprite at the quad's size; null for a plain image or a missing sprite.
+    SDL_Texture* Texture(const engine::Image& image, const Quad& quad);
+    void DrawText(engine::Text& text, glm::vec4 colour);
+    void DrawCaret(const engine::InputField& field);
+    TextPlace Place(engine::Text& text);
+
+    Painter* painter_;
+    SpriteTextures* sprites_;
+    TextTextures* texts_;
+};
+
+}  // namespace sdl

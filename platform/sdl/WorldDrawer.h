@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Camera;
+class Component;
+class ParticleSystem;
+class Scene;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace engine
+
+namespace sdl {
+
+class Painter;
+class SpriteTextures;
+class TextTextures;
+
+// Draws the scene's world drawables through the main camera: sprites, world texts and particles,
+// by sorting order, then creation order.
+class WorldDrawer {
+public:
+    // Particles sit above the creatures and below the health bars and names.
+    static constexpr int kParticleOrder = 4;
+    static constexpr glm::vec4 kMissingColour{1.0f, 0.0f, 1.0f, 1.0f};
+
+    WorldDrawer(Painter& painter, SpriteTextures& sprites, TextTextures& texts);
+    void Draw(const engine::Scene& scene, const engine::Camera& camera);
+
+private:
+    enum class Kind : std::uint8_t { Sprite, Text, Particles };
+    struct Drawable {
+        int order;
+        std::uint32_t index;  // creation order of the object, then of the component on it
+        Kind kind;
+        const engine::Component* component;
+    };
+
+    void Collect(const engine::Scene& scene);
+    void DrawSprite(const engine::SpriteRenderer& sprite) const;
+    void DrawText(const engine::TextMesh& text) const;
+    void DrawParticles(const engine::ParticleSystem& particles) const;
+    glm::vec2 ToScreen(glm::vec3 world) const;
+
+    Painter* painter_;
+    SpriteTextures* sprites_;
+    TextTextures* texts_;
+    glm::vec3 eye_{0.0f};
+    float pixelsPerUnit_ = 1.0f;
+    glm::vec2 screenCentre_{0.0f};
+    std::vector<Drawable> drawables_;
+};
+
+}  // namespace sdl

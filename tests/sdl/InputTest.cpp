@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "SdlFixture.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+#include "platform/sdl/FocusPause.h"
+
+namespace sdltest {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::TouchPhase;
+
+namespace {
+
+void PushMouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+}
+
+void PushWindow(SDL_Window* window, SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(window);
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+class SdlInputTest : public SdlFixture {
+protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        Load([](engine::Scene&) {});
+        platform->SetSteerHook([this](float angle) { steer = angle; });
+    }
+    std::optional<float> steer;
+};
+
+}  // namespace
+
+TEST_F(SdlInputTest, MouseIsTheLeftButtonPointerWithYUp) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 10.5f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, kHeight - 20.5f);
+    PushMouse(SDL_MOUSEBUTTONUP, 10, 20);
+    Frames(1);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlInputTest, FingerGoesThroughItsPhasesAndIsNoMouse) {
+    PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f);
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 40.0f);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 90.0f);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+
+    PushFinger(SDL_FINGERMOTION, 0.5f, 0.25f);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaPosition.x, 40.0f);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+    PushFinger(SDL_FINGERUP, 0.5f, 0.25f);
+    Frames(1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlInputTest, HeldArrowsAndWasdSteerLikeAJoystickDrag) {
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
+    ASSERT_TRUE(steer);
+    EXPECT_FLOAT_EQ(*steer, 90.0f);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+    Frames(1);
+    EXPECT_NEAR(*steer, 45.0f, 1e-3f);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_W);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_RIGHT);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_DOWN);
+    Frames(1);
+    EXPECT_NEAR(*steer, 225.0f, 1e-3f);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
+    // Released, the record keeps its last direction, as at the end of a drag.
+    steer.reset();
+    PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_DOWN);
+    Frames(1);
+    EXPECT_FALSE(steer);
+}
+
+TEST_F(SdlInputTest, TypedTextAndEditingKeysArrive) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "玩家", sizeof(e.text.text));
+    SDL_PushEvent(&e);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_R);
+    Frames(1);
+    EXPECT_EQ(Input::inputString(), "玩家");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+}
+
+TEST_F(SdlInputTest, LosingTheFocusPausesAndClosingQuits) {
+    engine::Time::timeScale = 0.5f;
+    PushWindow(platform->window(), SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    PushWindow(platform->window(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale, 0.5f);
+    EXPECT_FALSE(platform->quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    Frames(1);
+    EXPECT_TRUE(platform->quitRequested());
+}
+
+TEST(FocusPause, MinimisedAndUnfocusedResumeOnlyWhenBothClearAndTheGameScaleWins) {
+    engine::Time::timeScale = 1.0f;
+    sdl::FocusPause pause;
+    pause.SetFocused(false);
+    pause.SetMinimised(true);
+    pause.SetFocused(true);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    pause.SetMinimised(false);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    pause.SetFocused(false);
+    engine::Time::timeScale = 0.25f;  // the game changed it while paused
+    pause.SetFocused(true);
+    EXPECT_EQ(engine::Time::timeScale, 0.25f);
+    engine::Time::timeScale = 1.0f;
+}
+
+}  // namespace sdltest
