@@ -48,11 +48,12 @@ public:
 
 private:
     Routine Report() {
-        co_await WaitForSeconds(1.0f);
-        ++gStats.reports;
-        Log::Line("demo: " + std::to_string(gStats.reports) + " s, " +
-                  std::to_string(gStats.contacts) + " contacts");
-        StartCoroutine(Report());
+        for (;;) {
+            co_await WaitForSeconds(1.0f);
+            ++gStats.reports;
+            Log::Line("demo: " + std::to_string(gStats.reports) + " s, " +
+                      std::to_string(gStats.contacts) + " contacts");
+        }
     }
 };
 

@@ -26,7 +26,6 @@
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 }  // namespace
 
