@@ -39,20 +39,6 @@ using nlohmann::ordered_json;
 // A whole match is well under 5 minutes; the cap only guards a run that can never end.
 constexpr std::uint64_t kUntilEndCap = 60ull * 60 * 5;
 
-void ResetClassWideState(const Options& o, std::uint64_t seed) {
-    engine::Time::Reset();
-    engine::Random::InitState(seed);
-    engine::Input::Reset();
-    engine::Log::Clear();
-    GameData::Init();
-    GameData::gameMode = o.mode == "battle" ? GameMode::battle : GameMode::relaxing;
-    MapManager::InitStatics();
-    JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
-    Autopilot::skillsUsed = {};
-    AndroidNativeManager::questionsAsked = 0;
-    AnalyticsOutbox::Reset();
-}
-
 int PlayerPlace(const MapManager& map) {
     // Once the results panel has ranked everyone, its rank is the place.
     if (UIManager::instance && UIManager::instance->matchEnded()) {
@@ -165,7 +151,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         }
         script = std::move(*loaded.script);
     }
-    ResetClassWideState(o, seed);
+    ResetGameState(o, seed);
     const int coinsBefore = GameData::GetCoins();
     headless::HeadlessPlatform platform(std::move(script));
     engine::Engine engine(platform);

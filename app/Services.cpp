@@ -5,6 +5,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/SqlitePrefsStore.h"
+#include "engine/ui/SpriteSizes.h"
 
 namespace app {
 
@@ -14,10 +15,16 @@ RunServices::RunServices(const Options& o) {
     prefs_ = engine::SqlitePrefsStore::Open(engine::Files::DataPath() / "prefs.db");
     engine::PrefsStore::SetCurrent(prefs_.get());
     if (o.assetsDir) engine::Resources::SetRoot(*o.assetsDir / "Resources");
+    // Native sizes from the art itself, so a headless layout matches the window's.
+    engine::SpriteSizes::Set([](std::string_view name) {
+        const std::optional<engine::Sprite> sprite = engine::Resources::LoadSprite(name);
+        return sprite ? glm::vec2(sprite->width, sprite->height) : glm::vec2(100.0f);
+    });
 }
 
 RunServices::~RunServices() {
     engine::SceneManager::UnloadActive();
+    engine::SpriteSizes::Set({});
     engine::PrefsStore::SetCurrent(nullptr);
 }
 

@@ -121,9 +121,7 @@ int RunWindow(const Options& options) {
         return 1;
     }
     RunServices services(options);
-    engine::Time::Reset();
-    engine::Random::InitState(options.seed);
-    GameData::gameMode = options.mode == "battle" ? GameMode::battle : GameMode::relaxing;
+    ResetGameState(options, options.seed);
 
     std::string error;
     std::unique_ptr<sdl::SdlPlatform> platform =
