@@ -39,6 +39,8 @@ using nlohmann::ordered_json;
 // A whole match is well under 5 minutes; the cap only guards a run that can never end.
 constexpr std::uint64_t kUntilEndCap = 60ull * 60 * 5;
 
+ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, int coinsBefore);
+
 int PlayerPlace(const MapManager& map) {
     // Once the results panel has ranked everyone, its rank is the place.
     if (UIManager::instance && UIManager::instance->matchEnded()) {
@@ -66,6 +68,15 @@ int PlayerPlace(const MapManager& map) {
     return place;
 }
 
+}  // namespace
+
+std::string ReportJson(const Options& o, std::uint64_t seed, std::uint64_t frames,
+                       int coinsBefore) {
+    return Report(o, seed, frames, coinsBefore).dump();
+}
+
+namespace {
+
 ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, int coinsBefore) {
     ordered_json j;
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
@@ -86,7 +97,13 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
     j["endReason"] = hud ? hud->endReason() : "";
     const double start = hud ? hud->playStartTime() : -1.0;
     j["timePlayed"] = start < 0 ? 0.0 : engine::Time::time - start;
+    const glm::vec3 at = me ? me->transform().position() : glm::vec3(0.0f);
+    j["joystick"] = {{"angle360", JoystickMove::joystickData.angle360},
+                     {"power", JoystickMove::joystickData.power}};
     j["player"] = {{"name", me ? me->playerName : ""},
+                   {"x", at.x},
+                   {"y", at.y},
+                   {"skill", static_cast<int>(me ? me->skillState : SkillState::none)},
                    {"followers", me ? me->ItemList.size() : 0},
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
                    {"dead", GameData::isMybodyDeath},

@@ -25,4 +25,8 @@ struct MatchReport {
 // class-wide state, as the options say.
 MatchReport RunMatch(const Options& options, std::uint64_t seed);
 
+// The report of the match in the active scene as it stands now.
+std::string ReportJson(const Options& options, std::uint64_t seed, std::uint64_t frames,
+                       int coinsBefore);
+
 }  // namespace app

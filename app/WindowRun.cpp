@@ -1,5 +1,7 @@
 #include "app/WindowRun.h"
 
+#include "app/MatchRun.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -146,6 +148,8 @@ int RunWindow(const Options& options) {
     } else {
         RunInteractive(engine, *platform);
     }
+    if (options.json)
+        std::printf("%s\n", ReportJson(options, options.seed, engine::Time::frameCount, 0).c_str());
     // The scene goes before the platform whose dialog and services it may still call.
     engine::SceneManager::UnloadActive();
     engine::SceneManager::ClearRegistry();
