@@ -57,7 +57,12 @@ void OverlayDialog::Build(const Question& q) {
     root.AddComponent<Canvas>();
     // A dim full-screen layer that catches clicks, so the question is answered before the
     // widgets under it are used.
-    GameObject& dim = Box(scene, root, "Dim", {4000, 4000}, {0, 0});
+    GameObject& dim = scene.CreateObject("Dim", &root.transform());
+    RectTransform& fill = RectTransform::Of(dim);
+    fill.anchorMin = {0.0f, 0.0f};  // stretched over the canvas, however large the screen
+    fill.anchorMax = {1.0f, 1.0f};
+    fill.sizeDelta = {0.0f, 0.0f};
+    fill.SetAnchoredPosition({0.0f, 0.0f});
     dim.AddComponent<Image>().color = {0, 0, 0, 0.45f};
     GameObject& panel = Box(scene, root, "Panel", {520, 240}, {0, 0});
     Image& back = panel.AddComponent<Image>();
