@@ -20,6 +20,12 @@ class CrashConsistencyTest : public PlayFixture {};
 TEST_F(CrashConsistencyTest, KilledWriterLeavesTheOldOrTheNewProfile) {
     std::filesystem::create_directories(dataDir);
     Welcome();  // a first profile on disk
+    {
+        // The writer's store starts where the file is, even if the first writer dies at once.
+        auto store = engine::SqlitePrefsStore::Open(dataDir / "prefs.db");
+        store->SetInt(GameData::keyCoinNunber,
+                      GameDataManager::GetPlayerData(SaveFile())->coinsNumber);
+    }
     std::mt19937 chance(12345);
     constexpr int kKills = 200;
     int survived = 0;
