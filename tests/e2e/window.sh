@@ -8,8 +8,11 @@ for tool in xvfb-run xdotool import convert; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Under the sanitizers, X and font libraries keep allocations to the end of the process; leaks of
+# our own code are the unit tests' business.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-xvfb-run -a -s "-screen 0 1280x720x24" bash -s "$bin" "$work" <<'INNER'
+xvfb-run -a -s "-screen 0 1280x720x24" bash -s "$bin" "$work" <<'INNER' || { echo "FAIL: the run in Xvfb did not finish cleanly"; tail -n 30 "$work/log" 2>/dev/null; exit 1; }
 set -euo pipefail
 bin=$1; work=$2
 "$bin" --scene Play --mode battle --seed 3 --software --json --data-dir "$work/data" \
