@@ -1,14 +1,15 @@
 #include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<std::size_t> gAllocations{0};
-std::atomic<bool> gCounting{false};
+std::atomic<int> gCounting{0};  // nested counters are fine
 
 void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed))
+    if (gCounting.load(std::memory_order_relaxed) > 0)
         gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -36,18 +37,11 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace bench {
 
-std::atomic<bool>& CountingAllocations() {
-    return gCounting;
-}
-std::size_t AllocationCount() {
-    return gAllocations.load();
-}
-
 CountAllocations::CountAllocations() : start_(gAllocations.load()) {
-    gCounting = true;
+    gCounting.fetch_add(1);
 }
 CountAllocations::~CountAllocations() {
-    gCounting = false;
+    gCounting.fetch_sub(1);
 }
 std::size_t CountAllocations::count() const {
     return gAllocations.load() - start_;

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 
-// Counts heap allocations made through operator new while counting is switched on.
+// Counts heap allocations made through operator new while a CountAllocations is alive. Linked
+// into the benchmarks and into the draw tests, which replace the global operator new with it.
 namespace bench {
-
-std::atomic<bool>& CountingAllocations();
-std::size_t AllocationCount();
 
 class CountAllocations {
 public:

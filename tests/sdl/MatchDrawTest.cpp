@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "CountingNew.h"
+#include "AllocationCounter.h"
 #include "SdlFixture.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Files.h"
@@ -48,7 +48,7 @@ TEST_F(MatchDraw, SteadyMatchFrameDrawsWithoutAllocating) {
     Frames(240);  // past the countdown, every texture made
     engine::Scene& scene = *engine::SceneManager::GetActiveScene();
     platform->drawer().Draw(scene);
-    Counting counting;
+    bench::CountAllocations counting;
     platform->drawer().Draw(scene);
     EXPECT_EQ(counting.count(), 0u);
 }

@@ -17,6 +17,12 @@
 
 namespace sdltest {
 
+// A white 16-pixel sprite that tints to any colour, and the cleared background.
+constexpr const char* kWhiteSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+    R"(<rect width="16" height="16" fill="#ffffff"/></svg>)";
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
 // A small offscreen window with the software renderer, a clean engine and a resource folder of
 // the test's own. Pixels are read in the engine's screen coordinates (origin bottom-left).
 class SdlFixture : public ::testing::Test {

@@ -21,10 +21,6 @@ using engine::Scene;
 
 namespace {
 
-constexpr const char* kWhiteSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
-    R"(<rect width="16" height="16" fill="#ffffff"/></svg>)";
-constexpr SDL_Color kBlack{0, 0, 0, 255};
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 // A canvas one canvas unit per pixel, and a widget on it centred on the screen.

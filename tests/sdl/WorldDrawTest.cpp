@@ -15,10 +15,6 @@ using engine::SpriteRenderer;
 
 namespace {
 
-constexpr const char* kWhiteSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
-    R"(<rect width="16" height="16" fill="#ffffff"/></svg>)";
-constexpr SDL_Color kBlack{0, 0, 0, 255};
 constexpr SDL_Color kRed{255, 0, 0, 255};
 
 SpriteRenderer& AddSprite(Scene& scene, glm::vec3 at, glm::vec4 colour, int order = 0) {
