@@ -71,7 +71,7 @@ void OverlayDialog::Build(const Question& q) {
     auto button = [&](const char* name, const std::string& text, float x, bool yes) {
         GameObject& o = Box(scene, panel, name, {200, 64}, {x, -70});
         o.AddComponent<Image>().sprite = "UI/Button";
-        o.AddComponent<Button>().onClick.AddListener([this, yes] { Answered(yes); });
+        o.AddComponent<Button>().onClick.AddListener([this, yes] { Respond(yes); });
         Label(Box(scene, o, "Label", {200, 64}, {0, 0}), text, 28, {0.1f, 0.1f, 0.15f, 1});
     };
     if (q.no.empty()) {
@@ -83,7 +83,7 @@ void OverlayDialog::Build(const Question& q) {
     overlay_ = &root;
 }
 
-void OverlayDialog::Answered(bool yes) {
+void OverlayDialog::Respond(bool yes) {
     if (questions_.empty()) return;
     Question q = std::move(questions_.front());
     questions_.pop_front();

@@ -24,6 +24,8 @@ public:
     // Once per frame, after the engine's frame: puts the open question on screen if it is not.
     void Tick();
     std::size_t openQuestions() const { return questions_.size(); }
+    // Answers the question on screen as its button would.
+    void Respond(bool yes);
 
 private:
     struct Question {
@@ -33,7 +35,6 @@ private:
         Answer answer;
     };
     void Build(const Question& q);
-    void Answered(bool yes);
 
     std::deque<Question> questions_;
     Ref<GameObject> overlay_;

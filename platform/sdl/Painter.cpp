@@ -109,7 +109,23 @@ void Painter::Draw(SDL_Texture* texture, const Quad& quad, glm::vec4 colour, flo
 }
 
 void Painter::Fill(const Quad& quad, glm::vec4 colour) {
-    Draw(white_, quad, colour);
+    if (!Upright(quad)) {
+        Draw(white_, quad, colour);
+        return;
+    }
+    if (colour.w <= 0.0f || OffScreen(quad)) return;
+    const SDL_Color c = ToColor(colour);
+    const SDL_FPoint centre = ToSdl(quad.centre());
+    const float w = glm::length(quad.xEdge);
+    const float h = glm::length(quad.yEdge);
+    const SDL_Rect rect{static_cast<int>(std::lround(centre.x - w * 0.5f)),
+                        static_cast<int>(std::lround(centre.y - h * 0.5f)),
+                        static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    // A rectangle fill blends in one pass; a tinted texture copy costs several times more in
+    // software, as a full-screen dim layer shows.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &rect);
 }
 
 void Painter::DrawFan(SDL_Texture* texture, const Quad& quad, std::span<const glm::vec2> unitPoints,

@@ -30,6 +30,7 @@ public:
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
     std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
+    std::uint64_t createdTextures() const { return sprites_.created() + texts_.created(); }
 
 private:
     SDL_Renderer* renderer_;

@@ -102,6 +102,7 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ++created_;
     const bool opaque = Opaque(surface);
     SDL_FreeSurface(surface);
     if (!texture) {

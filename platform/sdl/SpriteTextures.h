@@ -33,6 +33,8 @@ public:
     // Drops the textures not used for a while.
     void EndFrame();
     std::size_t size() const { return textures_.size(); }
+    // Textures made since the start; a steady frame makes none.
+    std::uint64_t created() const { return created_; }
 
 private:
     enum class Kind { Missing, Vector, Raster };
@@ -76,6 +78,7 @@ private:
     std::map<std::string, Source, std::less<>> sources_;
     std::map<Key, Entry, Less> textures_;
     std::uint64_t frame_ = 0;
+    std::uint64_t created_ = 0;
 };
 
 }  // namespace sdl

@@ -37,6 +37,7 @@ TextTextures::Block TextTextures::Make(const Key& key) {
     if (!surface) return {};
     Block block;
     block.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ++created_;
     block.size = {surface->w, surface->h};
     block.pixelSize = key.pixelSize;
     SDL_FreeSurface(surface);

@@ -34,6 +34,8 @@ public:
     // Drops the textures not used for a while.
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
+    // Texts rendered since the start; a steady frame renders none.
+    std::uint64_t created() const { return created_; }
 
 private:
     struct Key {
@@ -70,6 +72,7 @@ private:
     Font* font_;
     std::map<Key, Entry, Less> entries_;
     std::uint64_t frame_ = 0;
+    std::uint64_t created_ = 0;
 };
 
 }  // namespace sdl

@@ -33,7 +33,8 @@ constexpr int kRankRows = 10;
 void BuildJoystick(engine::Scene& scene, GameObject& canvas, JoystickKind kind) {
     GameObject& ring =
         Widget(scene, canvas, "JoystickRing", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {160, 160}});
-    AddImage(ring, "UI/JoystickRing", {1, 1, 1, 0.6f}).raycastTarget = false;
+    // The ring's translucency is in its art: a tinted copy is slow in software.
+    AddImage(ring, "UI/JoystickRing").raycastTarget = false;
     GameObject& knob =
         Widget(scene, ring, "JoystickKnob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {0, 0}});
     engine::Image& knobImage = AddImage(knob, "UI/JoystickKnob");
@@ -43,7 +44,7 @@ void BuildJoystick(engine::Scene& scene, GameObject& canvas, JoystickKind kind) 
     ring.GetComponent<engine::Image>()->SetEnabled(false);
     GameObject& base =
         Widget(scene, canvas, "JoystickBase", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {160, 160}});
-    AddImage(base, "UI/JoystickRing", {1, 1, 1, 0.6f});
+    AddImage(base, "UI/JoystickRing");
     GameObject& stick =
         Widget(scene, base, "JoystickStick", {{0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {0, 0}});
     AddImage(stick, "UI/JoystickKnob").raycastTarget = false;
@@ -166,7 +167,8 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
 void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     GameObject& panel =
         Widget(scene, canvas, "GameoverPanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});
-    AddImage(panel, "UI/Panel", {1, 1, 1, 0.96f});
+    AddImage(panel,
+             "UI/Panel");  // opaque: a translucent tint over this much screen is slow in software
     GameoverPanelManager& results = panel.AddComponent<GameoverPanelManager>();
     GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 380}, {0, 0}});
     results.barObject = &bars;
