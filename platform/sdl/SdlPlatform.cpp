@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/Url.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSizes.h"
 
 namespace sdl {
@@ -46,11 +49,11 @@ glm::vec2 NaturalSize(std::string_view name) {
     return {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
 }
 
-bool InputFieldFocused() {
+const engine::InputField* FocusedInputField() {
     const engine::EventSystem* events = engine::EventSystem::current();
     const engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
     const auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
-    return field && field->isFocused();
+    return field && field->isFocused() ? field : nullptr;
 }
 
 }  // namespace
@@ -163,14 +166,43 @@ void SdlPlatform::PollInput(engine::InputState& input) {
 }
 
 void SdlPlatform::FollowTextInput() {
-    const bool wanted = InputFieldFocused();
+    const engine::InputField* field = FocusedInputField();
+    const bool wanted = field != nullptr;
     if (wanted == textInput_) return;
     textInput_ = wanted;
     if (wanted) {
+        // The IME's composition window opens under the field, not in a corner of the screen.
+        SDL_Rect at = FieldRectInWindow(*field);
+        SDL_SetTextInputRect(&at);
         SDL_StartTextInput();
     } else {
         SDL_StopTextInput();
     }
+}
+
+SDL_Rect ToWindowRect(const Quad& quad, glm::ivec2 output, glm::ivec2 window) {
+    // Engine pixels have their origin at the bottom left; the window's points at the top left,
+    // fewer of them than pixels on a high-DPI screen.
+    const float sx = static_cast<float>(window.x) / static_cast<float>(std::max(output.x, 1));
+    const float sy = static_cast<float>(window.y) / static_cast<float>(std::max(output.y, 1));
+    const glm::vec2 a = quad.origin;
+    const glm::vec2 b = quad.origin + quad.xEdge + quad.yEdge;
+    const glm::vec2 lo = glm::min(a, b);
+    const glm::vec2 hi = glm::max(a, b);
+    return SDL_Rect{static_cast<int>(std::lround(lo.x * sx)),
+                    static_cast<int>(std::lround((static_cast<float>(output.y) - hi.y) * sy)),
+                    static_cast<int>(std::lround((hi.x - lo.x) * sx)),
+                    static_cast<int>(std::lround((hi.y - lo.y) * sy))};
+}
+
+SDL_Rect SdlPlatform::FieldRectInWindow(const engine::InputField& field) const {
+    const auto* rect = field.gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return SDL_Rect{0, 0, 0, 0};
+    glm::ivec2 output{1};
+    glm::ivec2 window{1};
+    SDL_GetRendererOutputSize(renderer_, &output.x, &output.y);
+    SDL_GetWindowSize(window_, &window.x, &window.y);
+    return ToWindowRect(UiDrawer::RectQuad(*rect), output, window);
 }
 
 bool SdlPlatform::minimised() const {

@@ -11,8 +11,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/OverlayDialog.h"
 #include "platform/sdl/FocusPause.h"
+#include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlRenderer.h"
+
+namespace engine {
+class InputField;
+}
 
 namespace sdl {
 
@@ -24,6 +29,10 @@ struct WindowSettings {
     bool pauseWhenInactive = true;
     std::optional<std::filesystem::path> font;
 };
+
+// A rectangle in engine pixels as the window's points (top-left origin), for SDL calls that
+// take window coordinates.
+SDL_Rect ToWindowRect(const Quad& quad, glm::ivec2 output, glm::ivec2 window);
 
 // The window backend: a resizable, high-DPI aware window and its renderer, input from SDL's
 // events, the engine's overlay as the native dialog, and the browser for URLs. Screen::width and
@@ -61,6 +70,7 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdateScreenSize();
     void FollowTextInput();
+    SDL_Rect FieldRectInWindow(const engine::InputField& field) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -172,3 +172,29 @@ TEST(FocusPause, MinimisedAndUnfocusedResumeOnlyWhenBothClearAndTheGameScaleWins
 }
 
 }  // namespace sdltest
+
+namespace sdltest {
+
+// Where the IME's composition window opens: the field's rect in window points.
+TEST(ToWindowRect, FlipsTheAxisAndScalesPixelsToPoints) {
+    struct Case {
+        glm::ivec2 output;
+        glm::ivec2 window;
+        SDL_Rect expected;
+    };
+    // A 200 x 40 field whose bottom-left corner is at (100, 50) engine pixels.
+    const sdl::Quad field{{100.0f, 50.0f}, {200.0f, 0.0f}, {0.0f, 40.0f}};
+    const Case cases[] = {
+        {{1280, 720}, {1280, 720}, {100, 630, 200, 40}},  // one pixel a point
+        {{1280, 720}, {640, 360}, {50, 315, 100, 20}},    // high-DPI: two pixels a point
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect r = sdl::ToWindowRect(field, c.output, c.window);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.w, c.expected.w);
+        EXPECT_EQ(r.h, c.expected.h);
+    }
+}
+
+}  // namespace sdltest
