@@ -17,19 +17,26 @@ bool IsSkinName(const std::string& name) {
     return false;
 }
 
+// A member that is there but cannot be taken keeps the default and is named in unusable, so the
+// loader can keep the file's text before the next save replaces it.
 template <class T>
-void Read(const ordered_json& j, const char* key, T& field) {
+void Read(const ordered_json& j, const char* key, T& field, std::vector<std::string>& unusable) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if constexpr (std::is_same_v<T, std::string>) {
-        if (it->is_string()) field = it->template get<std::string>();
-    } else {
+        if (it->is_string()) return void(field = it->template get<std::string>());
+    } else if (it->is_number_unsigned()) {
+        // Read as unsigned: 2^64 - 1 read as long long would pass for -1.
+        const auto v = it->template get<unsigned long long>();
+        if (v <= static_cast<unsigned long long>(std::numeric_limits<T>::max()))
+            return void(field = static_cast<T>(v));
+    } else if (it->is_number_integer()) {
         // Whole numbers in range only; a float, a bool, text or a huge number keeps the default.
-        if (!it->is_number_integer()) return;
         const long long v = it->template get<long long>();
         if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max())
-            field = static_cast<T>(v);
+            return void(field = static_cast<T>(v));
     }
+    unusable.emplace_back(key);
 }
 }  // namespace
 
@@ -59,29 +66,46 @@ std::string GameDataManager::SavaToString() {
     return text;
 }
 
-std::optional<PlayerData> GameDataManager::GetPlayerData(const std::string& text) {
+std::optional<PlayerData> GameDataManager::GetPlayerData(const std::string& text,
+                                                         std::vector<std::string>* unusable) {
     ordered_json j = ordered_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    std::vector<std::string> ignored;
+    std::vector<std::string>& bad = unusable ? *unusable : ignored;
     PlayerData data;
     auto locks = j.find("skinLockState");
+    const bool lockMap = locks != j.end() && locks->is_object();
+    if (locks != j.end() && !lockMap) bad.emplace_back("skinLockState");
+    std::string missing;
     for (int i = 1; i <= GameData::skinCount; ++i) {
         const std::string skin = "js" + std::to_string(i);
         bool locked = PlayerData::NewProfileLocked(i);
-        if (locks != j.end() && locks->is_object()) {
+        if (lockMap) {
             auto entry = locks->find(skin);
-            if (entry != locks->end() && entry->is_boolean()) locked = entry->get<bool>();
+            if (entry == locks->end()) {
+                missing += (missing.empty() ? "" : ", ") + skin;
+            } else if (entry->is_boolean()) {
+                locked = entry->get<bool>();
+            } else {
+                bad.push_back("skinLockState." + skin);
+            }
+        } else if (locks == j.end()) {
+            missing += (missing.empty() ? "" : ", ") + skin;
         }
         data.skinLockState.emplace_back(skin, locked);
     }
-    Read(j, "playerName", data.playerName);
-    Read(j, "selectSkinName", data.selectSkinName);
-    Read(j, "level", data.level);
-    Read(j, "coinsNumber", data.coinsNumber);
-    Read(j, "PresentXpCount", data.PresentXpCount);
+    if (!missing.empty())
+        engine::Log::Line("the profile has no lock state for " + missing + ": a new profile's");
+    Read(j, "playerName", data.playerName, bad);
+    Read(j, "selectSkinName", data.selectSkinName, bad);
+    Read(j, "level", data.level, bad);
+    Read(j, "coinsNumber", data.coinsNumber, bad);
+    Read(j, "PresentXpCount", data.PresentXpCount, bad);
     if (!IsSkinName(data.selectSkinName)) {
         engine::Log::Line("unknown selected skin '" + data.selectSkinName +
                           "' in the profile: js1 instead");
         data.selectSkinName = "js1";
+        bad.emplace_back("selectSkinName");
     }
     return data;
 }

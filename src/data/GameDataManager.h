@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/data/PlayerData.h"
 
@@ -13,9 +14,11 @@ public:
 
     static std::string SavaToString();
     // A record with the defaults, filled from the text. Members of the wrong type keep their
-    // defaults; skins missing from the lock map get a new profile's state; a selected skin that
-    // is not one of the skins becomes "js1". Text that is not a JSON object gives nullopt.
-    static std::optional<PlayerData> GetPlayerData(const std::string& text);
+    // defaults and are named in *unusable ("coinsNumber", "skinLockState.js6"); skins missing
+    // from the lock map get a new profile's state (logged); a selected skin that is not one of
+    // the skins becomes "js1" and is named too. Text that is not a JSON object gives nullopt.
+    static std::optional<PlayerData> GetPlayerData(const std::string& text,
+                                                   std::vector<std::string>* unusable = nullptr);
     static bool OneTouchSave();
     static PlayerData NewProfile();
 

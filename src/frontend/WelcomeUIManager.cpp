@@ -1,5 +1,6 @@
 #include "src/frontend/WelcomeUIManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -21,8 +23,10 @@
 
 namespace {
 
-// A profile that cannot be read is kept for a person to look at, never overwritten.
-void KeepAside(const std::filesystem::path& file) {
+// A save file far larger than any profile is not one; carrying it along would only slow every save.
+constexpr std::size_t kMaxProfileBytes = 1 << 20;
+
+std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
@@ -32,12 +36,52 @@ void KeepAside(const std::filesystem::path& file) {
         aside = file;
         aside += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
     }
+    return aside;
+}
+
+// A profile that cannot be read is kept for a person to look at, never overwritten.
+void KeepAside(const std::filesystem::path& file, const std::string& why) {
+    const std::filesystem::path aside = AsideName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
-    engine::Log::Line("the profile " + file.string() + " is not readable: kept as " +
+    engine::Log::Line("the profile " + file.string() + " " + why + ": kept as " +
                       aside.filename().string() +
                       (error ? " (could not move it: " + error.message() + ")" : "") +
-                      "; starting a new profile");
+                      "; starting a new profile with what the preferences hold");
+}
+
+// A profile read in part: the next save drops what could not be read, so the text is copied first.
+void KeepCopy(const std::filesystem::path& file, const std::string& text,
+              const std::vector<std::string>& unusable) {
+    std::string names;
+    for (const std::string& name : unusable)
+        names += (names.empty() ? "" : ", ") + name;
+    const std::filesystem::path aside = AsideName(file);
+    const bool kept = engine::Files::WriteAtomic(aside, text);
+    engine::Log::Line("the profile " + file.string() + " has unusable values (" + names + "): " +
+                      (kept ? "kept a copy as " + aside.filename().string()
+                            : std::string("could not keep a copy")) +
+                      "; they come from the preferences, else a new profile's");
+}
+
+// The preferences are read for everything the game shows, so when the file cannot say a value
+// the store's own is the player's, and a broken file must not wipe it.
+void FromPreferences(PlayerData& data, const std::vector<std::string>* only) {
+    auto wanted = [only](const char* member) {
+        return !only || std::find(only->begin(), only->end(), member) != only->end();
+    };
+    engine::PrefsStore& prefs = engine::PrefsStore::Current();
+    if (wanted("coinsNumber"))
+        data.coinsNumber = prefs.GetInt(GameData::keyCoinNunber, data.coinsNumber);
+    if (wanted("playerName"))
+        data.playerName = prefs.GetString(GameData::keyPlayerName, data.playerName);
+    if (wanted("level")) data.level = prefs.GetInt(GameData::keyPlayerLevel, data.level);
+    if (wanted("PresentXpCount"))
+        data.PresentXpCount = prefs.GetInt(GameData::keyXPCount, data.PresentXpCount);
+    if (wanted("selectSkinName")) {
+        const std::string skin = prefs.GetString(GameData::keyPlayerSkinName, data.selectSkinName);
+        if (GameData::skinCostList.contains(skin)) data.selectSkinName = skin;
+    }
 }
 
 }  // namespace
@@ -68,18 +112,30 @@ void WelcomeUIManager::Start() {
 }
 
 void WelcomeUIManager::LoadGamePlayData() {
+    const std::filesystem::path file = engine::Files::DataPath() / GameDataManager::savaPath;
     const std::string text = FileManager::LoadText(GameDataManager::savaPath);
     std::optional<PlayerData> loaded;
-    if (text != "null") {
-        loaded = GameDataManager::GetPlayerData(text);
-        if (!loaded) KeepAside(engine::Files::DataPath() / GameDataManager::savaPath);
-    }
-    if (loaded) {
-        GameDataManager::playerData = std::move(loaded);
+    std::vector<std::string> unusable;
+    bool damaged = false;
+    if (text == "null") {
+        engine::Log::Line("no profile in " + file.string() + ": starting a new one");
+    } else if (text.size() > kMaxProfileBytes) {
+        damaged = true;
+        KeepAside(file, "is too large (" + std::to_string(text.size()) + " bytes)");
     } else {
-        GameDataManager::playerData = GameDataManager::NewProfile();
-        GameDataManager::OneTouchSave();
+        loaded = GameDataManager::GetPlayerData(text, &unusable);
+        damaged = !loaded;
+        if (damaged) KeepAside(file, "is not readable");
     }
+    const bool fresh = !loaded;
+    PlayerData record = loaded ? std::move(*loaded) : GameDataManager::NewProfile();
+    if (!unusable.empty()) {
+        KeepCopy(file, text, unusable);
+        FromPreferences(record, &unusable);
+    }
+    if (damaged) FromPreferences(record, nullptr);
+    GameDataManager::playerData = std::move(record);
+    if (fresh) GameDataManager::OneTouchSave();
     const PlayerData& data = *GameDataManager::playerData;
     GameData::SetCoins(data.coinsNumber);
     const std::string name = data.playerName;

@@ -77,10 +77,10 @@ TEST_F(ProfileTest, DamagedFilesNeverCrashAndKeepTheirContent) {
         {"null", 10, "js1", false},               // taken as missing
         {R"({"coinsNumber":)", 10, "js1", true},  // torn
         {"[1,2,3]", 10, "js1", true},             // not an object
-        {R"({"coinsNumber":"many","level":2.5,"playerName":7})", 10, "js1", false},  // wrong types
-        {R"({"coinsNumber":99999999999})", 10, "js1", false},                        // out of range
-        {R"({"selectSkinName":"js42","coinsNumber":77})", 77, "js1", false},         // unknown skin
-        {R"({"skinLockState":{"js7":false},"coinsNumber":5})", 5, "js1", false},  // missing skins
+        {R"({"coinsNumber":"many","level":2.5,"playerName":7})", 10, "js1", true},  // wrong types
+        {R"({"coinsNumber":99999999999})", 10, "js1", true},                        // out of range
+        {R"({"selectSkinName":"js42","coinsNumber":77})", 77, "js1", true},         // unknown skin
+        {R"({"skinLockState":{"js7":false},"coinsNumber":5})", 5, "js1", false},    // missing skins
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dataDir);

@@ -1,0 +1,118 @@
+#include "../GameFixture.h"
+
+#include <string>
+#include <vector>
+
+#include "src/frontend/WelcomeUIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gametest::PlayFixture;
+
+// A player who has played a while: 500 coins, a name of their own, skin js4 selected, js6 bought.
+const std::string kPlayer =
+    R"({"skinLockState":{"js1":false,"js2":false,"js3":false,"js4":false,"js5":false,"js6":false,)"
+    R"("js7":true,"js8":true,"js9":true,"js10":true},"playerName":"老玩家","selectSkinName":"js4",)"
+    R"("level":3,"coinsNumber":500,"PresentXpCount":40})";
+
+struct BadFile {
+    const char* what;
+    std::string text;
+    const char* logLine;  // a fragment of the line that says what happened
+    int coins;
+    const char* name;
+    const char* skin;
+    bool copyKept;  // the bad text is kept next to the save file, byte for byte
+};
+
+class BadSaveFileTest : public PlayFixture {
+protected:
+    // The copies kept aside in the data folder.
+    std::vector<fs::path> Kept() const {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(dataDir)) {
+            if (entry.path().filename().string().starts_with("PlayData.txt.corrupt-"))
+                kept.push_back(entry.path());
+        }
+        return kept;
+    }
+};
+
+// Whatever the file holds, the welcome screen comes up, a line says what was wrong, and what the
+// file cannot give comes from the preferences, which a broken file must not wipe.
+TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
+    const BadFile cases[] = {
+        {"empty", "", "is not readable", 500, "老玩家", "js4", true},
+        {"null: taken as no file", "null", "no profile in", 10, "hello world", "js1", false},
+        {"truncated", kPlayer.substr(0, kPlayer.size() / 2), "is not readable", 500, "老玩家",
+         "js4", true},
+        {"an array", "[1,2,3]", "is not readable", 500, "老玩家", "js4", true},
+        {"a number", "42", "is not readable", 500, "老玩家", "js4", true},
+        {"deeply nested", std::string(500000, '['), "is not readable", 500, "老玩家", "js4", true},
+        {"huge: a 50 MB name", R"({"playerName":")" + std::string(50 << 20, 'x') + R"("})",
+         "too large", 500, "老玩家", "js4", true},
+        {"wrong member types",
+         R"({"skinLockState":{"js6":"bought"},"playerName":7,"selectSkinName":true,"level":2.5,)"
+         R"("coinsNumber":"500"})",
+         "unusable values", 500, "老玩家", "js4", true},
+        {"lock map not an object", R"({"skinLockState":[false],"coinsNumber":20})",
+         "unusable values (skinLockState)", 20, "hello world", "js1", true},
+        {"coins out of range", R"({"coinsNumber":99999999999,"playerName":"x"})",
+         "unusable values (coinsNumber)", 500, "x", "js1", true},
+        {"coins 2^64 - 1, not -1", R"({"coinsNumber":18446744073709551615})",
+         "unusable values (coinsNumber)", 500, "hello world", "js1", true},
+        {"unknown skin name", R"({"selectSkinName":"js42","coinsNumber":77})",
+         "unknown selected skin 'js42'", 77, "hello world", "js4", true},
+        // Nothing to lose: the skins it names keep their state, the others get a new profile's.
+        {"missing skins", R"({"skinLockState":{"js7":false},"coinsNumber":5})",
+         "no lock state for js1, js2", 5, "hello world", "js1", false},
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        WriteSaveFile(kPlayer);
+        Welcome();
+        engine::Log::Clear();
+
+        WriteSaveFile(c.text);
+        Welcome();
+        ASSERT_TRUE(WelcomeUIManager::instance);
+        EXPECT_TRUE(engine::Log::Contains(c.logLine));
+        EXPECT_EQ(GameData::GetCoins(), c.coins);
+        EXPECT_EQ(GameData::GetPlayerName(), c.name);
+        EXPECT_EQ(GameData::GetSkinName(), c.skin);
+
+        // The new save file is whole and says what the game now shows.
+        const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coinsNumber, c.coins);
+        EXPECT_EQ(saved->skinLockState.size(), 10u);
+
+        const std::vector<fs::path> kept = Kept();
+        ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
+        if (c.copyKept) {
+            EXPECT_TRUE(engine::Files::ReadAll(kept[0]) == c.text);
+        }
+    }
+    // The last file's own skin state survived; the skins it left out got a new profile's.
+    EXPECT_FALSE(GameDataManager::playerData->IsLocked("js7"));
+    EXPECT_TRUE(GameDataManager::playerData->IsLocked("js6"));
+    EXPECT_FALSE(GameDataManager::playerData->IsLocked("js5"));
+}
+
+// Two bad files within one second each keep their own copy.
+TEST_F(BadSaveFileTest, KeptCopiesNeverOverwriteEachOther) {
+    for (const char* text : {"{", "[", R"({"coinsNumber":"x"})"}) {
+        WriteSaveFile(text);
+        Welcome();
+    }
+    std::vector<std::string> contents;
+    for (const fs::path& p : Kept())
+        contents.push_back(engine::Files::ReadAll(p).value_or("?"));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"[", "{", R"({"coinsNumber":"x"})"}));
+}
+
+}  // namespace
