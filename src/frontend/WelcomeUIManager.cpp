@@ -105,9 +105,17 @@ void WelcomeUIManager::Start() {
     UmengAnalyticsManager::Init();
     if (!GameData::playNames || GameData::playNames->empty()) {
         std::string text = PlayerNameManager::ReadTextFromResource("PlayerName");
-        std::vector<std::string> names = PlayerNameManager::GetLevelStrings(text, "\n");
-        engine::Log::Line("init playname  " + std::to_string(names.size()));
-        GameData::playNames = std::move(names);
+        if (text.empty()) {
+            // One empty name would leave every computer Body nameless; without a list the arena
+            // numbers them.
+            engine::Log::Line(
+                "no computer player names in the resource PlayerName: the computer Bodies are "
+                "named Bot1 and on");
+        } else {
+            std::vector<std::string> names = PlayerNameManager::GetLevelStrings(text, "\n");
+            engine::Log::Line("init playname  " + std::to_string(names.size()));
+            GameData::playNames = std::move(names);
+        }
     }
 }
 
