@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "engine/platform/Files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPlayer =
+    R"({"playerName":"老玩家","selectSkinName":"js4","coinsNumber":500})";
+
+class BadInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder = fs::temp_directory_path() / ("swarm-app-bad-input-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(random()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+    // Runs the game as main() would after parsing, with stderr captured.
+    int Run(const std::vector<std::string_view>& args, std::string& err) const {
+        const app::CommandLineResult parsed = app::ParseCommandLine(args);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        ::testing::internal::CaptureStderr();
+        const int code = app::Run(parsed.options);
+        err = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+    fs::path folder;
+};
+
+// A script or a scene name that cannot be used stops the run before the first frame, with the
+// reason on stderr and exit code 2; the player's profile is not touched.
+TEST_F(BadInputTest, UnusableScriptOrSceneStopsBeforeAnyFrameAndKeepsTheProfile) {
+    struct Case {
+        const char* what;
+        std::string script;  // empty: none given
+        const char* scene;
+        std::string message;
+    };
+    const std::string bad = Write("bad.txt", "0.5 pointer down 1 2\n1 key down Q\n").string();
+    const std::string missing = (folder / "none.txt").string();
+    const std::string folderScript = folder.string();
+    const Case cases[] = {
+        {"bad line", bad, "Welcome", "bad.txt: line 2: unknown key 'Q'"},
+        {"missing script", missing, "Welcome", "none.txt"},
+        {"a folder as the script", folderScript, "Welcome", folderScript},
+        {"unknown scene", "", "Nowhere", "unknown scene 'Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / "data";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        std::ofstream(data / "PlayData.txt") << kPlayer;
+        const std::string dataArg = data.string();
+        std::vector<std::string_view> args = {"--headless", "--frames",   "5",    "--scene",
+                                              c.scene,      "--data-dir", dataArg};
+        if (!c.script.empty()) {
+            args.push_back("--input-script");
+            args.push_back(c.script);
+        }
+        std::string err;
+        EXPECT_EQ(Run(args, err), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(engine::Files::ReadAll(data / "PlayData.txt"), kPlayer);
+    }
+}
+
+// A data folder that cannot be made: the game still plays, keeps the profile in memory and says
+// so for each thing it cannot save.
+TEST_F(BadInputTest, UnwritableDataFolderStillPlaysAndSaysWhatIsNotSaved) {
+    Write("file", "a file where the data folder should be");
+    const std::string data = (folder / "file" / "data").string();
+    std::string err;
+    EXPECT_EQ(Run({"--headless", "--scene", "Welcome", "--frames", "5", "--data-dir", data}, err),
+              0);
+    for (const char* line :
+         {"files: cannot create data folder", "preferences are kept in memory only",
+          "the profile could not be saved; it stays in memory"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
+    }
+    EXPECT_FALSE(fs::exists(data));
+}
+
+}  // namespace
