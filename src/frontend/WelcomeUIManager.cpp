@@ -125,7 +125,11 @@ void WelcomeUIManager::LoadGamePlayData() {
     std::optional<PlayerData> loaded;
     std::vector<std::string> unusable;
     bool damaged = false;
-    if (text == "null") {
+    // LoadText says "null" for a file it cannot read too; saving a new profile would replace it.
+    if (text == "null" && engine::Files::Exists(file) && !engine::Files::ReadAll(file)) {
+        damaged = true;
+        KeepAside(file, "cannot be read");
+    } else if (text == "null") {
         engine::Log::Line("no profile in " + file.string() + ": starting a new one");
     } else if (text.size() > kMaxProfileBytes) {
         damaged = true;

@@ -1,5 +1,9 @@
 #include "../GameFixture.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,45 @@ TEST_F(BadSaveFileTest, KeptCopiesNeverOverwriteEachOther) {
         contents.push_back(engine::Files::ReadAll(p).value_or("?"));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"[", "{", R"({"coinsNumber":"x"})"}));
+}
+
+// A save file the game may not read is no missing file: replacing it would lose the profile.
+// Root reads anything, so the game runs as "nobody" in a child process for this one.
+TEST_F(BadSaveFileTest, UnreadableFileIsKeptAsideNotReplaced) {
+    WriteSaveFile(kPlayer);
+    Welcome();
+    fs::permissions(dataDir, fs::perms::all);
+    fs::permissions(dataDir / "PlayData.txt", fs::perms::none);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            engine::Log::Clear();
+            Welcome();
+            std::string problems;
+            if (!engine::Log::Contains("cannot be read: kept as")) problems += "no log line; ";
+            if (Kept().size() != 1) problems += "not kept aside; ";
+            if (GameData::GetCoins() != 500) problems += "coins lost; ";
+            if (GameData::GetSkinName() != "js4") problems += "skin lost; ";
+            std::fputs(problems.c_str(), stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+    fs::permissions(dataDir / "PlayData.txt", fs::perms::owner_read | fs::perms::owner_write);
+    const std::vector<fs::path> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(engine::Files::ReadAll(kept[0]), kPlayer);
+}
+
+// A folder where the save file should be would block every save; it is moved aside whole.
+TEST_F(BadSaveFileTest, FolderInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(dataDir / "PlayData.txt" / "inside");
+    Welcome();
+    EXPECT_TRUE(engine::Log::Contains("cannot be read: kept as"));
+    const std::vector<fs::path> kept = Kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(kept[0] / "inside"));
+    GameData::AddCoins(5);
+    EXPECT_NE(SaveFile().find(R"("coinsNumber":15)"), std::string::npos);
 }
 
 }  // namespace
