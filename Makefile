@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap configure build play test bench sanitize format clean
+.PHONY: all bootstrap configure build play test bench sanitize soak format clean
 
 all: build
 
@@ -28,12 +28,18 @@ test: bootstrap build
 bench: bootstrap build
 	$(BUILD)/bench/swarm_bench --benchmark_counters_tabular=true
 
-sanitize: bootstrap
+# The plain build's binary is the reference that the sanitizer build's results must match.
+sanitize: bootstrap build
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	    -DSWARM_SANITIZE=ON -DSWARM_BUILD_BENCH=OFF $(CMAKE_ARGS)
+	    -DSWARM_SANITIZE=ON -DSWARM_BUILD_BENCH=OFF \
+	    -DSWARM_REFERENCE_BIN=$(abspath $(BUILD))/swarm-arena $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# A thousand matches under the sanitizers; SOAK_MATCHES and SOAK_JOBS change the run.
+soak: bootstrap
+	tools/soak
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

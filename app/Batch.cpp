@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,10 @@
 #include "app/MatchRun.h"
 #include "app/Services.h"
 #include "engine/core/Log.h"
+
+// Present only in a sanitizer build. A worker leaves with _exit, past the leak check that would
+// run at exit, so it asks for the check itself.
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace app {
 
@@ -42,14 +47,41 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// Resident memory now, in MB, from /proc.
+double ResidentMb() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// The soak plays both modes by turns.
+Options ForSeed(const Options& o, std::uint64_t seed) {
+    if (!o.soak) return o;
+    Options each = o;
+    each.mode = seed % 2 == 0 ? "battle" : "relaxing";
+    return each;
+}
+
 [[noreturn]] void WorkerMain(const Options& o, std::uint64_t first, std::uint64_t step, int fd) {
     RunServices services(o);
     int code = 0;
+    // A worker's share of the first hundred matches, then its last: memory must not grow between.
+    double early = 0.0;
     for (std::uint64_t seed = first; seed < o.seed + o.matches; seed += step) {
-        const MatchReport r = RunMatch(o, seed);
+        const MatchReport r = RunMatch(ForSeed(o, seed), seed);
         if (!WriteAll(fd, Encode(seed, r))) code = 1;
+        if (early == 0.0 && seed - o.seed + step >= std::min<std::uint64_t>(100, o.matches))
+            early = ResidentMb();
     }
+    const std::string memory =
+        "#rss " + std::to_string(early) + ' ' + std::to_string(ResidentMb()) + '\n';
+    if (!WriteAll(fd, memory)) code = 1;
     close(fd);
+    if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0) code = 1;
     _exit(code);
 }
 
@@ -62,7 +94,19 @@ struct Line {
     std::string json;
 };
 
-void Parse(const std::string& line, std::map<std::uint64_t, Line>& out) {
+struct Memory {
+    double early = 0.0;  // the most any worker held by the end of the first hundred matches
+    double late = 0.0;   // and at its end
+};
+
+void Parse(const std::string& line, std::map<std::uint64_t, Line>& out, Memory& memory) {
+    double early = 0.0;
+    double late = 0.0;
+    if (std::sscanf(line.c_str(), "#rss %lf %lf", &early, &late) == 2) {
+        memory.early = std::max(memory.early, early);
+        memory.late = std::max(memory.late, late);
+        return;
+    }
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos) return;
     unsigned long long seed = 0;
@@ -108,6 +152,7 @@ int RunBatch(const Options& o) {
     if (workers.empty()) return 1;
 
     std::map<std::uint64_t, Line> lines;
+    Memory memory;
     std::size_t open = workers.size();
     while (open > 0) {
         std::vector<pollfd> polls;
@@ -132,7 +177,7 @@ int RunBatch(const Options& o) {
             w->pending.append(buffer, static_cast<std::size_t>(n));
             std::size_t nl;
             while ((nl = w->pending.find('\n')) != std::string::npos) {
-                Parse(w->pending.substr(0, nl), lines);
+                Parse(w->pending.substr(0, nl), lines, memory);
                 w->pending.erase(0, nl + 1);
             }
         }
@@ -147,9 +192,11 @@ int RunBatch(const Options& o) {
     nlohmann::ordered_json places = nlohmann::ordered_json::object();
     nlohmann::ordered_json reasons = nlohmann::ordered_json::object();
     double followers = 0.0;
+    int broken = 0;
     for (const auto& [seed, line] : lines) {
         std::printf("%s\n", line.json.c_str());
         if (line.exitCode != 0) exitCode = line.exitCode;
+        if (line.exitCode == 3) ++broken;
         const std::string place = std::to_string(line.place);
         places[place] = places.value(place, 0) + 1;
         reasons[line.reason] = reasons.value(line.reason, 0) + 1;
@@ -165,7 +212,10 @@ int RunBatch(const Options& o) {
         {"seconds", seconds},
         {"playerPlaces", places},
         {"endReasons", reasons},
-        {"meanFollowers", lines.empty() ? 0.0 : followers / static_cast<double>(lines.size())}};
+        {"meanFollowers", lines.empty() ? 0.0 : followers / static_cast<double>(lines.size())},
+        {"invariantBreaks", broken},
+        {"residentMbEarly", memory.early},
+        {"residentMbLate", memory.late}};
     std::printf("%s\n", summary.dump().c_str());
     return exitCode;
 }

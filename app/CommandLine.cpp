@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/core/Time.h"
+
 namespace app {
 
 namespace {
@@ -10,6 +12,16 @@ bool ParseCount(std::string_view text, std::uint64_t& out) {
     if (text.empty() || text.front() == '-' || text.front() == '+') return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A headless frame time: above zero, at most the engine's longest step.
+bool ParseStep(std::string_view text, float& out) {
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!(value > 0.0f) || value > engine::Time::kMaxStep) return false;
+    out = value;
+    return true;
 }
 
 class Reader {
@@ -102,6 +114,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                     error = "--dialog-answer is yes or no, not '" + std::string(v) + "'";
                 }
             }
+        } else if (flag == "--soak") {
+            noValue();
+            o.soak = true;
+        } else if (flag == "--step") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseStep(v, o.step)) {
+                error = "--step needs a frame time in seconds, above 0 and at most 1/3, not '" +
+                        std::string(v) + "'";
+            }
         } else if (flag == "--until-end") {
             noValue();
             o.untilEnd = true;
@@ -157,6 +177,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             error = "unknown option '" + std::string(arg) + "'";
         }
     }
+    if (error.empty() && o.soak && o.matches == 0) error = "--soak needs --matches";
     return result;
 }
 
@@ -173,6 +194,10 @@ std::string_view Usage() {
            "  --matches N           play N matches, seeds S to S+N-1, one JSON line each, then a "
            "summary\n"
            "  --jobs J              with --matches: J worker processes (default 1)\n"
+           "  --soak                with --matches: both modes by turns; every tenth match is\n"
+           "                        restarted after its end, then left for the welcome screen;\n"
+           "                        reports resident memory early and late\n"
+           "  --step SECONDS        headless frame time (default 1/60)\n"
            "  --autopilot           a headless player steers toward the nearest free creature\n"
            "                        and, in the battle mode, uses the skills\n"
            "  --dialog-answer yes|no  answer every native dialog so, on the next frame (headless)\n"

@@ -28,6 +28,8 @@ struct Options {
     bool json = false;
     std::uint64_t matches = 0;  // 0: one run as the other flags say
     std::uint64_t jobs = 1;
+    bool soak = false;  // with matches: both modes, restarts and returns to the welcome screen
+    float step = 1.0f / 60.0f;  // headless frame time
     bool framesGiven = false;
     // The window.
     bool software = false;

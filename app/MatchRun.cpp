@@ -29,6 +29,7 @@
 #include "src/match/MapManager.h"
 #include "src/match/MatchInvariants.h"
 #include "src/scenes/PlayScene.h"
+#include "src/scenes/WelcomeScene.h"
 
 namespace app {
 
@@ -66,6 +67,38 @@ int PlayerPlace(const MapManager& map) {
         if (r->isMyBody) return place;
     }
     return place;
+}
+
+// Every frame's rules, as the match loop checks them; the exit code of a broken one.
+int CheckFrame(const Options& o, std::uint64_t seed, std::uint64_t frame) {
+    if (!o.checkInvariants || !MapManager::instance) return 0;
+    const std::vector<std::string> broken = MatchInvariants::Check(*MapManager::instance);
+    if (broken.empty()) return 0;
+    std::fprintf(stderr, "swarm-arena: seed %llu, frame %llu: %s\n",
+                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frame),
+                 broken.front().c_str());
+    return 3;
+}
+
+// After an ended match: the results panel's restart, ten seconds of the new match, then its
+// return to the welcome screen, as a player leaving would.
+int Epilogue(const Options& o, std::uint64_t seed, engine::Engine& engine) {
+    if (!UIManager::instance || !UIManager::instance->matchEnded()) return 0;
+    UIManager::instance->RestartGame();
+    for (std::uint64_t f = 1; f <= 600; ++f) {
+        engine.Frame(o.step);
+        if (const int code = CheckFrame(o, seed, f)) return code;
+    }
+    if (UIManager::instance) UIManager::instance->GotoScens(0);
+    for (int f = 0; f < 60; ++f)
+        engine.Frame(o.step);
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (!scene || scene->name() != scenes::kWelcomeSceneName) {
+        std::fprintf(stderr, "swarm-arena: seed %llu: no welcome screen after the match\n",
+                     static_cast<unsigned long long>(seed));
+        return 4;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -184,18 +217,9 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;
     std::uint64_t frames = 0;
     while (frames < limit) {
-        engine.Frame(engine::Time::kDefaultStep);
+        engine.Frame(o.step);
         ++frames;
-        if (o.checkInvariants && MapManager::instance) {
-            const std::vector<std::string> broken = MatchInvariants::Check(*MapManager::instance);
-            if (!broken.empty()) {
-                std::fprintf(stderr, "swarm-arena: seed %llu, frame %llu: %s\n",
-                             static_cast<unsigned long long>(seed),
-                             static_cast<unsigned long long>(frames), broken.front().c_str());
-                report.exitCode = 3;
-                break;
-            }
-        }
+        if ((report.exitCode = CheckFrame(o, seed, frames)) != 0) break;
         if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
@@ -206,6 +230,8 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         report.playerPlace = j["player"]["place"].get<int>();
         report.playerFollowers = static_cast<int>(j["player"]["followers"].get<std::size_t>());
     }
+    if (o.soak && seed % 10 == 0 && report.exitCode == 0)
+        report.exitCode = Epilogue(o, seed, engine);
     engine::SceneManager::ClearRegistry();
     return report;
 }

@@ -26,6 +26,10 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_EQ(batch.options.jobs, 8u);
     EXPECT_EQ(batch.options.mode, "battle");
     EXPECT_TRUE(batch.options.untilEnd && batch.options.json);
+    auto soak = Parse({"--matches", "10", "--soak", "--step", "0.02"});
+    ASSERT_TRUE(soak.ok()) << soak.error;
+    EXPECT_TRUE(soak.options.soak);
+    EXPECT_FLOAT_EQ(soak.options.step, 0.02f);
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -46,6 +50,10 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--mode", "survival"}, "--mode is relaxing or battle"},
         {{"--matches", "0"}, "number of matches above 0"},
         {{"--jobs", "1000"}, "from 1 to 256"},
+        {{"--step", "0"}, "above 0 and at most 1/3, not '0'"},
+        {{"--step", "0.5"}, "not '0.5'"},
+        {{"--step", "nan"}, "not 'nan'"},
+        {{"--soak"}, "--soak needs --matches"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
