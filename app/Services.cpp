@@ -12,6 +12,8 @@ namespace app {
 RunServices::RunServices(const Options& o) {
     engine::Files::SetDataPath(o.dataDir ? *o.dataDir : engine::Files::DefaultDataPath());
     engine::Files::EnsureDataPath();  // logs and goes on in memory when it cannot
+    // Writes cut short by a crash leave their temp files behind; without this they pile up.
+    engine::Files::RemoveStaleTempFiles(engine::Files::DataPath());
     prefs_ = engine::SqlitePrefsStore::Open(engine::Files::DataPath() / "prefs.db");
     engine::PrefsStore::SetCurrent(prefs_.get());
     if (o.assetsDir) engine::Resources::SetRoot(*o.assetsDir / "Resources");

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -58,6 +60,32 @@ fs::path TempNameFor(const fs::path& file) {
     const std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
                              "-" + std::to_string(counter++);
     return file.parent_path() / name;
+}
+
+bool AllDigits(std::string_view text) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+// The writer's process id when name is one of TempNameFor's names, else 0.
+long TempFileWriter(std::string_view name) {
+    const std::size_t tag = name.rfind(".tmp-");
+    if (name.size() < 2 || name.front() != '.' || tag == std::string_view::npos || tag < 2)
+        return 0;
+    const std::string_view numbers = name.substr(tag + 5);
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string_view::npos || !AllDigits(numbers.substr(0, dash)) ||
+        !AllDigits(numbers.substr(dash + 1)))
+        return 0;
+    return std::stol(std::string(numbers.substr(0, dash)));
+}
+
+bool ProcessAlive(long pid) {
+    if (pid == ::getpid()) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Writes and syncs the temp file; returns the errno of the first failure, or 0.
@@ -154,6 +182,24 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
     const fs::path folder = file.parent_path();
     SyncFolder(folder.empty() ? fs::path(".") : folder, file);
     return true;
+}
+
+int Files::RemoveStaleTempFiles(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long pid = TempFileWriter(it->path().filename().string());
+        // A live writer may be about to rename its file; a pid in use again only delays removal.
+        if (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || ProcessAlive(pid)) continue;
+        std::error_code fileError;
+        if (!fs::is_regular_file(it->symlink_status(fileError)) || fileError) continue;
+        if (fs::remove(it->path(), fileError)) ++removed;
+    }
+    if (removed > 0) {
+        Log::Line("files: removed " + std::to_string(removed) + " stale temp file" +
+                  (removed == 1 ? "" : "s") + " in " + folder.string());
+    }
+    return removed;
 }
 
 bool Files::Exists(const fs::path& path) {

@@ -26,6 +26,9 @@ public:
     [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,
                                           std::string_view content);
     static bool Exists(const std::filesystem::path& path);
+    // Deletes what writes cut short by a crash left in folder: files named as WriteAtomic names
+    // its temp files, ".<name>.tmp-<pid>-<n>", whose process is gone. Logs and returns how many.
+    static int RemoveStaleTempFiles(const std::filesystem::path& folder);
 };
 
 }  // namespace engine
