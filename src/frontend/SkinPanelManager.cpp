@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/data/GameData.h"
+#include "src/data/GameDataManager.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/WelcomeUIManager.h"
 
@@ -83,6 +84,10 @@ void SkinPanelManager::BuySkin() {
         return;
     }
     if (!selectItem) return;  // the buy button only shows after a locked tile was touched
+    // Unlocked in the record before paying, so the payment's save carries the skin as well: a
+    // crash before the next save must not leave the coins spent and the skin still locked.
+    if (GameDataManager::playerData)
+        GameDataManager::playerData->SetLocked(selectItem->skinName, false);
     GameData::AddCoins(-skinCost);
     selectItem->UnlockSkin();
 }
