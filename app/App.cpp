@@ -5,6 +5,7 @@
 
 #include "app/Batch.h"
 #include "app/MatchRun.h"
+#include "app/ProfileChurn.h"
 #include "app/Services.h"
 #include "app/WindowRun.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@ namespace app {
 int Run(const Options& options) {
     // Many matches at once would drown stderr; their results are on stdout.
     if (options.quiet || options.matches > 0) engine::Log::SetEcho(false);
+    if (options.profileChurn) return RunProfileChurn(options);
     if (options.matches > 0) return RunBatch(options);  // each worker opens its own services
     if (!options.headless) return RunWindow(options);
     RunServices services(options);

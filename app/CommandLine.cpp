@@ -114,6 +114,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                     error = "--dialog-answer is yes or no, not '" + std::string(v) + "'";
                 }
             }
+        } else if (flag == "--profile-churn") {
+            noValue();
+            o.profileChurn = true;
         } else if (flag == "--soak") {
             noValue();
             o.soak = true;
@@ -178,6 +181,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         }
     }
     if (error.empty() && o.soak && o.matches == 0) error = "--soak needs --matches";
+    if (error.empty() && o.profileChurn && !o.headless) error = "--profile-churn needs --headless";
     return result;
 }
 
@@ -209,6 +213,8 @@ std::string_view Usage() {
            "  --check-invariants    check the match's rules after every frame; exit 3 when one "
            "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"
+           "  --profile-churn       headless: load the profile, then credit rewards and buy skins\n"
+           "                        without end, one line on stdout before each change\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
            "  --assets D            folder that holds Resources/\n"
            "  --quiet               no log lines on stderr\n"

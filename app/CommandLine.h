@@ -37,6 +37,7 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> font;
     std::optional<bool> dialogAnswer;  // a standing answer to every native dialog, headless
+    bool profileChurn = false;         // headless: change the profile without end, for crash tests
 };
 
 struct CommandLineResult {
