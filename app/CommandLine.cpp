@@ -182,6 +182,10 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (error.empty() && o.soak && o.matches == 0) error = "--soak needs --matches";
     if (error.empty() && o.profileChurn && !o.headless) error = "--profile-churn needs --headless";
+    // The window takes a person's input; a script or standing answer there would be ignored.
+    const bool windowRun = !o.headless && o.matches == 0;
+    if (error.empty() && windowRun && o.inputScript) error = "--input-script needs --headless";
+    if (error.empty() && windowRun && o.dialogAnswer) error = "--dialog-answer needs --headless";
     return result;
 }
 

@@ -54,6 +54,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--step", "0.5"}, "not '0.5'"},
         {{"--step", "nan"}, "not 'nan'"},
         {{"--soak"}, "--soak needs --matches"},
+        {{"--input-script", "s.txt"}, "--input-script needs --headless"},
+        {{"--dialog-answer", "yes"}, "--dialog-answer needs --headless"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);
