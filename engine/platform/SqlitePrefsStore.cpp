@@ -172,7 +172,9 @@ SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
 
 SqlitePrefsStore::Status SqlitePrefsStore::QuickCheck() {
     Statement check;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
+    // Not quick_check: it passes a key index that disagrees with its table, and then every write
+    // of such a key lands in another row and is gone on the next start. The file is small.
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.handle, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check.handle);
     if (rc != SQLITE_ROW) return Fail(rc, "cannot read");
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
