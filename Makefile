@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all bootstrap configure build play test bench sanitize crash soak format clean
+.PHONY: all bootstrap configure build play test bench sanitize crash soak fuzz format clean
 
 all: build
 
@@ -36,6 +36,10 @@ sanitize: bootstrap build
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer on every reader of outside data; FUZZ_SECONDS per target (default 600).
+fuzz: bootstrap
+	tools/fuzz
 
 # The real binary killed at random moments while its profile changes; KILLS (1000) of them.
 crash: build
