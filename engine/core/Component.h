@@ -56,6 +56,14 @@ private:
     bool live_ = false;  // awake, enabled and active: OnEnable has run more recently than OnDisable
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    const void* type_ = nullptr;  // TypeKey of the class it was added as
 };
+
+// One address per component class: an exact type test without RTTI.
+template <class T>
+const void* TypeKey() {
+    static const char key = 0;
+    return &key;
+}
 
 }  // namespace engine

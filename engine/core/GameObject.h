@@ -41,14 +41,22 @@ public:
         // Only components that define the step are walked by it each frame.
         owned->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         owned->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        owned->type_ = TypeKey<T>();
         Attach(std::move(owned));
         return component;
     }
 
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if constexpr (std::is_final_v<T>) {
+            // Nothing derives from a final class: comparing the exact type is the whole test.
+            for (const auto& c : components_) {
+                if (c->type_ == TypeKey<T>()) return static_cast<T*>(c.get());
+            }
+        } else {
+            for (const auto& c : components_) {
+                if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            }
         }
         return nullptr;
     }

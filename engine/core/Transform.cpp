@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 
@@ -40,6 +39,16 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
+glm::quat UpToRotation(const glm::vec3& to) {
+    // FromToRotation with from = +y, whose length is exactly 1: its dot product with the unit
+    // target is the target's y and the cross product (z, 0, -x).
+    const float lt = glm::length(to);
+    if (lt <= 1e-6f) return glm::quat(1, 0, 0, 0);
+    const glm::vec3 b = to / lt;
+    if (b.y < -0.999999f) return FromToRotation(glm::vec3(0, 1, 0), to);
+    return glm::normalize(glm::quat(1.0f + b.y, b.z, 0.0f, -b.x));
+}
+
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     float lf = glm::length(from);
     float lt = glm::length(to);
@@ -73,11 +82,11 @@ void Transform::RemoveChangeListener(TransformListener* listener) {
 
 void Transform::MarkChanged() {
     worldDirty_ = true;
-    if (!changed_) {
-        changed_ = true;
-        for (TransformListener* listener : listeners_)
-            listener->OnTransformChanged();
-    }
+    changed_ = true;
+    // Every time: a collider ignores a second word before its sync, but a follower's entry in its
+    // Body's position list must follow each move.
+    for (TransformListener* listener : listeners_)
+        listener->OnTransformChanged();
     // Always descend: a child may have been synced on its own since the parent last changed.
     for (Transform* child : children_)
         child->MarkChanged();
@@ -85,8 +94,13 @@ void Transform::MarkChanged() {
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    // Translation, rotation and scale written straight into one matrix: the numbers that the
+    // product of the three gives, without two matrix products.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
     if (parent_) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = parent_->rotation() * localRotation_;
@@ -122,6 +136,17 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    MarkChanged();
+}
+
 float Transform::eulerZ() const {
     return EulerZ(rotation());
 }
@@ -136,7 +161,7 @@ void Transform::SetLocalEulerZ(float degrees) {
 }
 
 void Transform::SetUp(const glm::vec3& direction) {
-    SetRotation(FromToRotation(glm::vec3(0, 1, 0), direction));
+    SetRotation(UpToRotation(direction));
 }
 
 void Transform::SetRight(const glm::vec3& direction) {
@@ -169,6 +194,10 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    // A root is a plain translation, rotation and scale: undo them in turn instead of inverting
+    // the matrix. A child's matrix may shear, and a flat scale has no inverse: the matrix then.
+    if (!parent_ && localScale_.x != 0.0f && localScale_.y != 0.0f && localScale_.z != 0.0f)
+        return (glm::inverse(localRotation_) * (world - localPosition_)) / localScale_;
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 

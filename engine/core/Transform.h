@@ -9,7 +9,7 @@ namespace engine {
 
 class GameObject;
 
-// Told once when a transform (or one of its ancestors) changes after the listener last synced it.
+// Told of every change of a transform or of one of its ancestors, after the new value is in.
 class TransformListener {
 public:
     virtual void OnTransformChanged() = 0;
@@ -40,16 +40,20 @@ public:
     void SetLocalScale(const glm::vec3& s);
 
     // World values.
-    // Inline: the match reads world positions in its tightest loops.
+    // Inline: the match reads world positions in its tightest loops. A root's world values are
+    // its local ones, so only a child pays for the matrix.
     glm::vec3 position() const {
+        if (!parent_) return localPosition_;
         if (worldDirty_) UpdateWorld();
         return glm::vec3(world_[3]);
     }
     glm::quat rotation() const {
+        if (!parent_) return localRotation_;
         if (worldDirty_) UpdateWorld();
         return worldRotation_;
     }
     glm::vec3 lossyScale() const {
+        if (!parent_) return localScale_;
         if (worldDirty_) UpdateWorld();
         return lossyScale_;
     }
@@ -59,6 +63,8 @@ public:
     }
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
+    // Both at once: the listeners hear of one change.
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     // Angle about +z in degrees, in [0, 360), counter-clockwise.
     float eulerZ() const;
@@ -93,7 +99,7 @@ public:
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& other) const;
 
-    // The colliders on this object; see TransformListener.
+    // The colliders and other watchers of this object; see TransformListener.
     void AddChangeListener(TransformListener* listener) { listeners_.push_back(listener); }
     void RemoveChangeListener(TransformListener* listener);
     bool changedSinceSync() const { return changed_; }
@@ -124,6 +130,8 @@ private:
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
 // Shortest rotation that carries from onto to (both non-zero).
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
+// The same with from = +y, the axis a game object moves along.
+glm::quat UpToRotation(const glm::vec3& to);
 glm::quat AngleAxisZ(float degrees);
 // Angle about +z of a rotation, in [0, 360).
 float EulerZ(const glm::quat& q);

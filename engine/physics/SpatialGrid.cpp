@@ -12,15 +12,19 @@ constexpr std::size_t kCellReserve = 16;
 
 SpatialGrid::CellRange SpatialGrid::RangeOf(glm::vec2 c, float r) const {
     // A broken position must not become undefined integer arithmetic: it sits in no cell.
+    // The comparisons fail for NaN as well.
     constexpr float kLimit = 1e6f;
-    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(r) || std::abs(c.x) > kLimit ||
-        std::abs(c.y) > kLimit || r > kLimit) {
+    if (!(std::abs(c.x) <= kLimit && std::abs(c.y) <= kLimit && std::abs(r) <= kLimit))
         return CellRange{};
-    }
-    return CellRange{static_cast<int>(std::floor((c.x - r) / cellSize_)),
-                     static_cast<int>(std::floor((c.y - r) / cellSize_)),
-                     static_cast<int>(std::floor((c.x + r) / cellSize_)),
-                     static_cast<int>(std::floor((c.y + r) / cellSize_))};
+    // Every moved collider comes through here each frame: a multiplication and a truncation that
+    // rounds down, rather than a division and a library floor. A power-of-two cell size makes
+    // the product exact.
+    auto cell = [this](float v) {
+        const float f = v * inverseCellSize_;
+        const int i = static_cast<int>(f);
+        return f < static_cast<float>(i) ? i - 1 : i;
+    };
+    return CellRange{cell(c.x - r), cell(c.y - r), cell(c.x + r), cell(c.y + r)};
 }
 
 bool SpatialGrid::Covers(const CellRange& r) const {

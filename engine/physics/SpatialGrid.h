@@ -21,7 +21,7 @@ public:
         bool operator==(const CellRange&) const = default;
     };
 
-    explicit SpatialGrid(float cellSize = 4.0f) : cellSize_(cellSize) {}
+    explicit SpatialGrid(float cellSize = 4.0f) : inverseCellSize_(1.0f / cellSize) {}
 
     void Insert(Collider2D* c, glm::vec2 center, float radius, CellRange& range);
     void Move(Collider2D* c, glm::vec2 center, float radius, CellRange& range);
@@ -62,7 +62,7 @@ private:
     void Add(Collider2D* c, const CellRange& r);
     void Erase(Collider2D* c, const CellRange& r);
 
-    float cellSize_;
+    float inverseCellSize_;
     int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
     std::vector<std::vector<Collider2D*>> cells_;
     std::uint32_t queryMark_ = 0;

@@ -40,6 +40,7 @@ void Body::Awake() {
     AIManager = GetComponent<BodyAIManager>();
     // A whole match's worth of followers without growing the list mid-frame.
     ItemList.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
+    followerPositions_.reserve(ItemList.capacity());
 }
 
 void Body::Start() {
@@ -125,14 +126,10 @@ void Body::Update() {
 void Body::UpdateNameText() {
     const glm::vec3 p = transform().position();
     const glm::quat identity(1, 0, 0, 0);
-    if (nameText) {
-        nameText->transform().SetPosition(p + glm::vec3(0.0f, -1.3f, 0.0f));
-        nameText->transform().SetRotation(identity);
-    }
-    if (engine::GameObject* bar = healthBar.get()) {
-        bar->transform().SetPosition(p + glm::vec3(-0.5f, -1.7f, 0.0f));
-        bar->transform().SetRotation(identity);
-    }
+    if (nameText)
+        nameText->transform().SetPositionAndRotation(p + glm::vec3(0.0f, -1.3f, 0.0f), identity);
+    if (engine::GameObject* bar = healthBar.get())
+        bar->transform().SetPositionAndRotation(p + glm::vec3(-0.5f, -1.7f, 0.0f), identity);
 }
 
 // ---- movement -------------------------------------------------------------------------------
@@ -303,6 +300,9 @@ bool Body::FindFollower() {
 void Body::AddItem(Item* item) {
     item->SetSkin(skinName);
     ItemList.push_back(item);
+    followerPositions_.push_back(item->transform().position());
+    item->listedIn_ = this;
+    item->listedAt_ = ItemList.size() - 1;
     item->hasFollowed = true;
     item->SetFollowedObject(this);
     item->SetProtectState(true);
@@ -311,7 +311,14 @@ void Body::AddItem(Item* item) {
 
 void Body::RemoveItem(Item* item) {
     auto it = std::find(ItemList.begin(), ItemList.end(), item);
-    if (it != ItemList.end()) ItemList.erase(it);
+    if (it != ItemList.end()) {
+        const auto at = static_cast<std::size_t>(it - ItemList.begin());
+        ItemList.erase(it);
+        followerPositions_.erase(followerPositions_.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::size_t k = at; k < ItemList.size(); ++k)
+            ItemList[k]->listedAt_ = k;
+        if (item->listedIn_ == this) item->listedIn_.reset();
+    }
     item->hasFollowed = false;
     item->SetFollowedObject(nullptr);
     ChangePerDamageAndCircle();

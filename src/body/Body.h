@@ -27,7 +27,7 @@ class Item;
 class SplitCircle;
 
 // One competitor: moves, collects and keeps followers, fights by contact, heals and dies.
-class Body : public engine::Component {
+class Body final : public engine::Component {
 public:
     static constexpr std::size_t kOverlapSlots = 10;
 
@@ -124,6 +124,13 @@ public:
     // Death has been handled; the object goes at the end of the frame.
     bool isDead() const { return isDead_; }
 
+    // Where each follower stands, index for index with ItemList.
+    const std::vector<glm::vec3>& followerPositions() const { return followerPositions_; }
+    // A follower's transform changed; `slot` is its index in ItemList.
+    void FollowerMoved(std::size_t slot, const glm::vec3& position) {
+        if (slot < followerPositions_.size()) followerPositions_[slot] = position;
+    }
+
     // Followers and formations.
     bool FindFollower();
     void AddItem(Item* item);
@@ -151,4 +158,6 @@ private:
     void Die();
 
     bool isDead_ = false;
+    // Kept by AddItem and RemoveItem, and by each follower when it moves.
+    std::vector<glm::vec3> followerPositions_;
 };

@@ -63,9 +63,12 @@ void Agent::Movement() {
 
 void Agent::SetTransform() {
     engine::Transform& t = transform();
-    t.SetPosition(position);
     // A zero direction keeps the previous facing.
-    if (direction != glm::vec3(0.0f)) t.SetUp(direction);
+    if (direction != glm::vec3(0.0f)) {
+        t.SetPositionAndRotation(position, engine::UpToRotation(direction));
+    } else {
+        t.SetPosition(position);
+    }
 }
 
 void Agent::SteeringStep() {

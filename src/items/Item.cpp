@@ -8,6 +8,15 @@
 
 void Item::Awake() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    transform().AddChangeListener(this);
+}
+
+void Item::OnDestroy() {
+    transform().RemoveChangeListener(this);
+}
+
+void Item::OnTransformChanged() {
+    if (Body* body = listedIn_.get()) body->FollowerMoved(listedAt_, transform().position());
 }
 
 void Item::Update() {
@@ -63,11 +72,15 @@ glm::vec3 Item::Separation() {
     if (!body) return separationForce;
     const float far = separationRadius * 1.001f + 1e-6f;
     const float farSquared = far * far;
+    // The Body's list of follower positions stands index for index with its ItemList: one
+    // sweep over two arrays instead of a visit to every follower's object.
+    const std::vector<Item*>& list = body->ItemList;
+    const std::vector<glm::vec3>& where = body->followerPositions();
     // Index loop: the list is read as it stands at each step.
-    for (std::size_t i = 0; i < body->ItemList.size(); ++i) {
-        Item* other = body->ItemList[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Item* other = list[i];
         if (!other || other == this) continue;
-        const glm::vec3 p = other->transform().position();
+        const glm::vec3 p = where[i];
         const glm::vec3 d = p - position;
         // Most followers are far: a squared test with margin skips the root, the exact length
         // decides.

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "src/items/Agent.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class FlockManager;
 
 // One of the small creatures the Bodies compete for: stands free, flocks after its Body, or holds
 // its place in the Body's ring.
-class Item : public Agent {
+class Item final : public Agent, public engine::TransformListener {
 public:
     engine::SpriteRenderer* spriteRenderer = nullptr;
     bool hasFollowed = false;
@@ -41,7 +42,10 @@ public:
     float protectTimeLeft() const { return protectTime; }
 
     void Awake() override;
+    void OnDestroy() override;
     void Update() override;
+    // Keeps this Item's entry in the position list of the Body that lists it.
+    void OnTransformChanged() override;
 
 protected:
     void CalcSteeringForce() override { Flock(); }
@@ -51,4 +55,8 @@ private:
     void UpdateProtectState();
 
     float protectTime = 1.0f;
+    // The Body whose ItemList holds this Item, and at which index; that Body keeps both.
+    friend class Body;
+    engine::Ref<Body> listedIn_;
+    std::size_t listedAt_ = 0;
 };

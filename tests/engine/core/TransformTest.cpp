@@ -88,4 +88,41 @@ TEST_F(TransformTest, LookRotationPointsForwardWithTheUpHint) {
     EXPECT_NEAR(glm::length(t.rotation()), 1.0f, kEps);
 }
 
+// Roots skip the matrix and unit turns skip the general case; the numbers stay the matrix's.
+TEST_F(TransformTest, ShortcutsAgreeWithTheMatrix) {
+    Transform& parent = Make("p");
+    Transform& child = Make("c", &parent);
+    parent.SetPositionAndRotation({3, -2, 0}, AngleAxisZ(30));
+    parent.SetLocalScale({2, 0.5f, 1});
+    child.SetPositionAndRotation({1, 4, 0}, AngleAxisZ(75));
+    ExpectNear(child.position(), {1, 4, 0});
+    EXPECT_NEAR(child.eulerZ(), 75, kEps);
+    for (Transform* t : {&parent, &child}) {
+        const glm::mat4& m = t->localToWorldMatrix();
+        ExpectNear(t->position(), glm::vec3(m[3]));
+        const glm::vec3 p{-3, 7, 0};
+        ExpectNear(t->InverseTransformPoint(p), glm::vec3(glm::inverse(m) * glm::vec4(p, 1)));
+    }
+    for (glm::vec3 d : {glm::vec3{1, 0, 0}, {0.6f, -0.8f, 0}, {0, -1, 0}, {-0.3f, 0.2f, 0}}) {
+        ExpectNear(UpToRotation(d) * glm::vec3(0, 1, 0), glm::normalize(d));
+        ExpectNear(UpToRotation(d) * glm::vec3(0, 0, 1), {0, 0, 1});  // turns within the plane
+    }
+}
+
+TEST_F(TransformTest, ListenersHearEveryChangeOfTheirsAndOfTheirParents) {
+    struct Counter : TransformListener {
+        int heard = 0;
+        void OnTransformChanged() override { ++heard; }
+    } counter;
+    Transform& parent = Make("p");
+    Transform& child = Make("c", &parent);
+    child.AddChangeListener(&counter);
+    child.SetPosition({1, 0, 0});
+    child.SetPosition({2, 0, 0});
+    parent.SetEulerZ(45);
+    child.SetPositionAndRotation({0, 0, 0}, AngleAxisZ(10));
+    EXPECT_EQ(counter.heard, 4);
+    child.RemoveChangeListener(&counter);
+}
+
 }  // namespace
