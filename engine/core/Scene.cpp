@@ -54,6 +54,7 @@ void Scene::EndBatch() {
 
 void Scene::OnComponentAttached(Component& component) {
     components_.push_back(&component);
+    physics_->ComponentsChanged();
     if (component.hasUpdate_) updaters_.push_back(&component);
     if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
     if (inBatch()) {

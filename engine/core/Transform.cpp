@@ -82,18 +82,36 @@ void Transform::RemoveChangeListener(TransformListener* listener) {
 
 void Transform::MarkChanged() {
     worldDirty_ = true;
+    matrixDirty_ = true;
     changed_ = true;
     // Every time: a collider ignores a second word before its sync, but a follower's entry in its
     // Body's position list must follow each move.
     for (TransformListener* listener : listeners_)
         listener->OnTransformChanged();
-    // Always descend: a child may have been synced on its own since the parent last changed.
-    for (Transform* child : children_)
-        child->MarkChanged();
+    // A child whose caches are both stale has been told, and so have its descendants.
+    for (Transform* child : children_) {
+        if (!child->worldDirty_ || !child->matrixDirty_) child->MarkChanged();
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
+    if (localPosition_ == glm::vec3(0.0f)) {
+        // At the parent's origin: the parent's position, without its matrix.
+        worldPosition_ = parent_->position();
+    } else {
+        // The matrix product's last column, summed in the same order.
+        const glm::mat4& m = parent_->localToWorldMatrix();
+        worldPosition_ = glm::vec3(
+            ((m[0] * localPosition_.x + m[1] * localPosition_.y) + m[2] * localPosition_.z) + m[3]);
+    }
+    worldRotation_ = parent_->rotation() * localRotation_;
+    lossyScale_ = parent_->lossyScale() * localScale_;
+    worldDirty_ = false;
+}
+
+void Transform::UpdateMatrix() const {
+    if (!matrixDirty_) return;
     // Translation, rotation and scale written straight into one matrix: the numbers that the
     // product of the three gives, without two matrix products.
     glm::mat4 local = glm::mat4_cast(localRotation_);
@@ -101,16 +119,8 @@ void Transform::UpdateWorld() const {
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.0f);
-    if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = parent_->rotation() * localRotation_;
-        lossyScale_ = parent_->lossyScale() * localScale_;
-    } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
-        lossyScale_ = localScale_;
-    }
-    worldDirty_ = false;
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    matrixDirty_ = false;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -219,7 +229,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                       glm::sign(parentScale);
         localRotation_ =
             parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
-        worldDirty_ = true;
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkChanged();

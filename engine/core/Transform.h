@@ -9,7 +9,8 @@ namespace engine {
 
 class GameObject;
 
-// Told of every change of a transform or of one of its ancestors, after the new value is in.
+// Told of every change of a transform, after the new value is in, and of an ancestor's change
+// whenever its own world values had been read since it was last told.
 class TransformListener {
 public:
     virtual void OnTransformChanged() = 0;
@@ -45,7 +46,7 @@ public:
     glm::vec3 position() const {
         if (!parent_) return localPosition_;
         if (worldDirty_) UpdateWorld();
-        return glm::vec3(world_[3]);
+        return worldPosition_;
     }
     glm::quat rotation() const {
         if (!parent_) return localRotation_;
@@ -58,7 +59,7 @@ public:
         return lossyScale_;
     }
     const glm::mat4& localToWorldMatrix() const {
-        if (worldDirty_) UpdateWorld();
+        if (matrixDirty_) UpdateMatrix();
         return world_;
     }
     void SetPosition(const glm::vec3& p);
@@ -108,6 +109,7 @@ public:
 private:
     void MarkChanged();
     void UpdateWorld() const;
+    void UpdateMatrix() const;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -117,10 +119,14 @@ private:
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
 
+    // A child's world position, rotation and scale, and anyone's world matrix, each rebuilt when
+    // first read after a change. A transform whose caches are both stale has stale descendants.
     mutable bool worldDirty_ = true;
-    mutable glm::mat4 world_{1.0f};
+    mutable bool matrixDirty_ = true;
+    mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 lossyScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
 
     bool changed_ = true;
     std::vector<TransformListener*> listeners_;

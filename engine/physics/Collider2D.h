@@ -46,15 +46,14 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* world_ = nullptr;
+    // Index of its world circle in the physics' flat list; -1 while unregistered.
     std::int32_t proxyId_ = -1;
+    std::int32_t treeId_ = -1;  // with the tree broadphase
     glm::vec2 offset_{0.0f};
-    // World circle as of the last sync; every query runs after a sync, so these are current.
-    glm::vec2 center_{0.0f};
-    float radius_ = 0.0f;
-    SpatialGrid::CellRange cells_;
-    std::uint32_t queryMark_ = 0;
-    std::uint32_t serial_ = 0;  // never reused within a world: pair keys stay unambiguous
+    SpatialGrid::CellRange cells_;  // grid cells as of the last sync
+    std::uint32_t serial_ = 0;      // never reused within a world: pair keys stay unambiguous
     bool queued_ = false;
+    bool needsMeasure_ = false;  // a child's circle is measured at the sync, not at each move
     // Listener components of the object, refreshed when its component count changes.
     std::vector<TriggerListener*> listeners_;
     std::vector<Component*> listenerComponents_;

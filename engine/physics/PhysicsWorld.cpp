@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -24,47 +25,55 @@ b2AABB Box(glm::vec2 p, float r) {
 
 }  // namespace
 
-// Box2D's tree calls back with proxy ids.
+// Box2D's tree calls back with its proxy ids; their user data is our proxy index.
 template <class Sink>
 struct PhysicsWorld::TreeWalk {
     const b2DynamicTree* tree;
     Sink* sink;
-    bool QueryCallback(int32 proxyId) {
-        return (*sink)(static_cast<Collider2D*>(tree->GetUserData(proxyId)));
+    bool QueryCallback(int32 treeId) {
+        return (*sink)(static_cast<std::uint32_t>(
+            reinterpret_cast<std::uintptr_t>(tree->GetUserData(treeId))));
     }
 };
 
 template <class Sink>
 void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink) {
-    auto test = [&](Collider2D* other) {
-        if (other == &self || !other->participates()) return true;
-        if (!useTriggers && other->isTrigger) return true;
-        const glm::vec2 d = self.center_ - other->center_;
-        const float r = self.radius_ + other->radius_;
+    const auto selfId = static_cast<std::uint32_t>(self.proxyId_);
+    const Proxy me = proxies_[selfId];
+    // The circles first, from the flat list: only a collider that overlaps is visited.
+    auto test = [&](std::uint32_t id) {
+        if (id == selfId) return true;
+        const Proxy& other = proxies_[id];
+        const glm::vec2 d = me.center - other.center;
+        const float r = me.radius + other.radius;
         if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
-        return sink(other);
+        Collider2D* c = other.collider;
+        if (!c->participates()) return true;
+        if (!useTriggers && c->isTrigger) return true;
+        return sink(c);
     };
     if (broadphase_ == Broadphase::Tree) {
         TreeWalk<decltype(test)> walk{&tree_, &test};
         tree_.Query(&walk, BoundsOf(self));
     } else {
-        grid_.Query(
-            self.center_, self.radius_,
-            [](Collider2D* c) -> std::uint32_t& { return c->queryMark_; }, test);
+        grid_.Query(me.center, me.radius, test);
     }
 }
 
-b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) {
-    return Box(c.center_, c.radius_);
+b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) const {
+    const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+    return Box(p.center, p.radius);
 }
 
 void PhysicsWorld::Measure(Collider2D& c) {
-    c.center_ = c.worldCenter();
-    c.radius_ = c.worldRadius();
+    Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+    p.center = c.worldCenter();
+    p.radius = c.worldRadius();
+    c.needsMeasure_ = false;
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
-    if (!std::isfinite(c.center_.x) || !std::isfinite(c.center_.y) || !std::isfinite(c.radius_)) {
-        c.center_ = glm::vec2(1e30f);
-        c.radius_ = 0.0f;
+    if (!std::isfinite(p.center.x) || !std::isfinite(p.center.y) || !std::isfinite(p.radius)) {
+        p.center = glm::vec2(1e30f);
+        p.radius = 0.0f;
     }
 }
 
@@ -83,35 +92,64 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Collider2D& c) {
     c.serial_ = nextSerial_++;
-    Measure(c);
-    if (broadphase_ == Broadphase::Tree) {
-        c.proxyId_ = tree_.CreateProxy(BoundsOf(c), &c);
+    std::uint32_t id;
+    if (freeProxies_.empty()) {
+        id = static_cast<std::uint32_t>(proxies_.size());
+        proxies_.emplace_back();
     } else {
-        grid_.Insert(&c, c.center_, c.radius_, c.cells_);
-        c.proxyId_ = 0;  // registered
+        id = freeProxies_.back();
+        freeProxies_.pop_back();
+    }
+    proxies_[id].collider = &c;
+    c.proxyId_ = static_cast<std::int32_t>(id);
+    Measure(c);
+    const Proxy& p = proxies_[id];
+    if (broadphase_ == Broadphase::Tree) {
+        c.treeId_ = tree_.CreateProxy(BoundsOf(c), reinterpret_cast<void*>(std::uintptr_t{id}));
+    } else {
+        grid_.Insert(id, p.center, p.radius, c.cells_);
     }
     c.queued_ = false;
     c.transform().ClearChanged();
     colliders_.push_back(&c);
+    listenersStale_ = true;
 }
 
 void PhysicsWorld::Remove(Collider2D& c) {
     if (c.proxyId_ >= 0) {
+        const auto id = static_cast<std::uint32_t>(c.proxyId_);
         if (broadphase_ == Broadphase::Tree) {
-            tree_.DestroyProxy(c.proxyId_);
+            tree_.DestroyProxy(c.treeId_);
+            c.treeId_ = -1;
         } else {
-            grid_.Remove(&c, c.cells_);
+            grid_.Remove(id, c.cells_);
         }
+        proxies_[id] = Proxy{};
+        freeProxies_.push_back(id);
     }
     c.proxyId_ = -1;
     std::erase(colliders_, &c);
+    std::erase(listening_, &c);
     std::erase(moved_, &c);
     // A destroyed collider hears no exit and is never touched again.
     std::erase_if(previous_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });
 }
 
 void PhysicsWorld::MarkMoved(Collider2D& c) {
-    if (c.queued_ || c.proxyId_ < 0) return;
+    if (c.proxyId_ < 0) return;
+    if (c.transform().parent()) {
+        // A child's world circle costs a matrix: measured once, at the sync.
+        c.needsMeasure_ = true;
+    } else {
+        // A root's circle is its position: measured now, while the transform is at hand. One that
+        // stays in its cells needs no sync.
+        Measure(c);
+        if (!c.queued_ && broadphase_ == Broadphase::Grid) {
+            const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+            if (grid_.RangeOf(p.center, p.radius) == c.cells_) return;
+        }
+    }
+    if (c.queued_) return;
     c.queued_ = true;
     moved_.push_back(&c);
 }
@@ -120,11 +158,12 @@ void PhysicsWorld::Sync(Collider2D& c) {
     c.queued_ = false;
     c.transform().ClearChanged();
     if (c.proxyId_ < 0) return;
-    Measure(c);
+    if (c.needsMeasure_) Measure(c);
+    const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
     if (broadphase_ == Broadphase::Tree) {
-        tree_.MoveProxy(c.proxyId_, BoundsOf(c), b2Vec2(0.0f, 0.0f));
+        tree_.MoveProxy(c.treeId_, Box(p.center, p.radius), b2Vec2(0.0f, 0.0f));
     } else {
-        grid_.Move(&c, c.center_, c.radius_, c.cells_);
+        grid_.Move(static_cast<std::uint32_t>(c.proxyId_), p.center, p.radius, c.cells_);
     }
 }
 
@@ -164,9 +203,17 @@ void PhysicsWorld::RefreshListeners(Collider2D& c) {
 
 void PhysicsWorld::CollectContacts() {
     current_.clear();
-    for (Collider2D* c : colliders_) {
-        RefreshListeners(*c);
-        if (c->listeners_.empty() || !c->participates()) continue;
+    if (listenersStale_) {
+        // Components came: find who listens now. Between such changes the list holds.
+        listening_.clear();
+        for (Collider2D* c : colliders_) {
+            RefreshListeners(*c);
+            if (!c->listeners_.empty()) listening_.push_back(c);
+        }
+        listenersStale_ = false;
+    }
+    for (Collider2D* c : listening_) {
+        if (!c->participates()) continue;
         ForEachOverlap(*c, true, [this, c](Collider2D* other) {
             if (!c->isTrigger && !other->isTrigger) return true;  // solid pairs are not triggers
             Collider2D* a = c->serial_ < other->serial_ ? c : other;

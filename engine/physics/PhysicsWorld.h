@@ -42,6 +42,8 @@ public:
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
     void MarkMoved(Collider2D& collider);
+    // Called by the scene: some object got a component, which may listen to triggers.
+    void ComponentsChanged() { listenersStale_ = true; }
 
 private:
     struct Contact {
@@ -49,14 +51,21 @@ private:
         Collider2D* a;
         Collider2D* b;
     };
+    // A collider's world circle, in a flat list that the broadphase indexes: queries test these
+    // without visiting the colliders.
+    struct Proxy {
+        glm::vec2 center{0.0f};
+        float radius = 0.0f;
+        Collider2D* collider = nullptr;
+    };
 
     template <class Sink>
     struct TreeWalk;
     // Calls sink(other) for each collider overlapping self, until sink returns false.
     template <class Sink>
     void ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink);
-    static b2AABB BoundsOf(const Collider2D& c);
-    static void Measure(Collider2D& c);
+    b2AABB BoundsOf(const Collider2D& c) const;
+    void Measure(Collider2D& c);
 
     void SyncMoved();
     void Sync(Collider2D& collider);
@@ -67,7 +76,11 @@ private:
     Broadphase broadphase_;
     b2DynamicTree tree_;
     SpatialGrid grid_;
+    std::vector<Proxy> proxies_;
+    std::vector<std::uint32_t> freeProxies_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> listening_;  // the colliders whose objects hear trigger contacts
+    bool listenersStale_ = true;
     std::vector<Collider2D*> moved_;
     std::vector<Contact> previous_;
     std::vector<Contact> current_;

@@ -45,7 +45,7 @@ void SpatialGrid::Grow(const CellRange& needed) {
     span.y0 -= kGrowthMargin;
     span.x1 += kGrowthMargin;
     span.y1 += kGrowthMargin;
-    std::vector<std::vector<Collider2D*>> old;
+    std::vector<std::vector<std::uint32_t>> old;
     old.swap(cells_);
     const int oldX = originX_, oldY = originY_, oldW = width_, oldH = height_;
     originX_ = span.x0;
@@ -64,40 +64,41 @@ void SpatialGrid::Grow(const CellRange& needed) {
     }
 }
 
-void SpatialGrid::Add(Collider2D* c, const CellRange& r) {
+void SpatialGrid::Add(std::uint32_t id, const CellRange& r) {
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x)
-            cells_[Index(x, y)].push_back(c);
+            cells_[Index(x, y)].push_back(id);
     }
 }
 
-void SpatialGrid::Erase(Collider2D* c, const CellRange& r) {
+void SpatialGrid::Erase(std::uint32_t id, const CellRange& r) {
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x) {
             auto& cell = cells_[Index(x, y)];
-            auto it = std::find(cell.begin(), cell.end(), c);
+            auto it = std::find(cell.begin(), cell.end(), id);
             if (it != cell.end()) cell.erase(it);  // keeps the others' order: queries stay stable
         }
     }
 }
 
-void SpatialGrid::Insert(Collider2D* c, glm::vec2 center, float radius, CellRange& range) {
+void SpatialGrid::Insert(std::uint32_t id, glm::vec2 center, float radius, CellRange& range) {
+    if (id >= marks_.size()) marks_.resize(static_cast<std::size_t>(id) + 1, 0);
     range = RangeOf(center, radius);
     if (!Covers(range)) Grow(range);
-    Add(c, range);
+    Add(id, range);
 }
 
-void SpatialGrid::Move(Collider2D* c, glm::vec2 center, float radius, CellRange& range) {
+void SpatialGrid::Move(std::uint32_t id, glm::vec2 center, float radius, CellRange& range) {
     const CellRange next = RangeOf(center, radius);
     if (next == range) return;
-    Erase(c, range);
+    Erase(id, range);
     if (!Covers(next)) Grow(next);
     range = next;
-    Add(c, range);
+    Add(id, range);
 }
 
-void SpatialGrid::Remove(Collider2D* c, CellRange& range) {
-    Erase(c, range);
+void SpatialGrid::Remove(std::uint32_t id, CellRange& range) {
+    Erase(id, range);
     range = CellRange{};
 }
 

@@ -204,13 +204,27 @@ glm::vec3 BodyAIManager::FindItem() {
     const MapManager* map = MapManager::instance;
     const glm::vec3 p = Position();
     const std::size_t n = map ? map->itemList.size() : 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Item& item = *map->itemList[i];
-        if (item.hasFollowed || item.followedBody) continue;
-        const float d2 = GetDistance(item.transform().position(), p);
-        if (d2 < best && d2 < maxFindDistance) {
+    const std::vector<glm::vec3>* where = map ? &map->itemPositions() : nullptr;
+    if (where && where->size() == n) {
+        // Distances from the arena's list of positions first: only an Item that would be the new
+        // best is visited, to ask whether it is free.
+        for (std::size_t i = 0; i < n; ++i) {
+            const float d2 = GetDistance((*where)[i], p);
+            if (!(d2 < best && d2 < maxFindDistance)) continue;
+            const Item& item = *map->itemList[i];
+            if (item.hasFollowed || item.followedBody) continue;
             best = d2;
             idx = static_cast<int>(i);
+        }
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Item& item = *map->itemList[i];
+            if (item.hasFollowed || item.followedBody) continue;
+            const float d2 = GetDistance(item.transform().position(), p);
+            if (d2 < best && d2 < maxFindDistance) {
+                best = d2;
+                idx = static_cast<int>(i);
+            }
         }
     }
     findIndex = idx;

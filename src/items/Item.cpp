@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "src/body/Body.h"
 #include "src/items/FlockManager.h"
+#include "src/match/MapManager.h"
 
 void Item::Awake() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
@@ -16,7 +17,14 @@ void Item::OnDestroy() {
 }
 
 void Item::OnTransformChanged() {
-    if (Body* body = listedIn_.get()) body->FollowerMoved(listedAt_, transform().position());
+    const glm::vec3 p = transform().position();
+    if (Body* body = listedIn_.get()) body->FollowerMoved(listedAt_, p);
+    if (MapManager* arena = arena_.get()) arena->ItemMoved(arenaAt_, p);
+}
+
+void Item::ListIn(MapManager& arena, std::size_t index) {
+    arena_ = &arena;
+    arenaAt_ = index;
 }
 
 void Item::Update() {

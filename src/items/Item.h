@@ -13,6 +13,7 @@ class SpriteRenderer;
 }
 class Body;
 class FlockManager;
+class MapManager;
 
 // One of the small creatures the Bodies compete for: stands free, flocks after its Body, or holds
 // its place in the Body's ring.
@@ -44,8 +45,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
-    // Keeps this Item's entry in the position list of the Body that lists it.
+    // Keeps this Item's entries in the position lists of the arena and of the Body that list it.
     void OnTransformChanged() override;
+    // The arena lists it at `index` of its itemList.
+    void ListIn(MapManager& arena, std::size_t index);
 
 protected:
     void CalcSteeringForce() override { Flock(); }
@@ -59,4 +62,6 @@ private:
     friend class Body;
     engine::Ref<Body> listedIn_;
     std::size_t listedAt_ = 0;
+    engine::Ref<MapManager> arena_;
+    std::size_t arenaAt_ = 0;
 };

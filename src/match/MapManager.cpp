@@ -55,6 +55,7 @@ void MapManager::Start() {
     EnsurePlayerNames();
     // Every list at its full size up front: deaths and captures mid-match allocate nothing.
     itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));
+    itemPositions_.reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     CreateMyBody();
@@ -114,9 +115,11 @@ void MapManager::CreateRandomItem() {
         return;
     }
     tempItem = item;
+    item->ListIn(*this, itemList.size());
+    itemList.push_back(item);
+    itemPositions_.push_back(item->transform().position());
     item->transform().SetLocalScale(glm::vec3(0.4f));
     item->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
-    itemList.push_back(item);
 }
 
 void MapManager::CreateAIBody() {

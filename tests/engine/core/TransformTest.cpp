@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../TestEngine.h"
 #include "engine/core/GameObject.h"
 
@@ -109,7 +111,9 @@ TEST_F(TransformTest, ShortcutsAgreeWithTheMatrix) {
     }
 }
 
-TEST_F(TransformTest, ListenersHearEveryChangeOfTheirsAndOfTheirParents) {
+// A listener hears each change of its own transform, and an ancestor's change once its world
+// values have been read since; the values themselves are never stale.
+TEST_F(TransformTest, ListenersHearOwnChangesAndParentChangesAfterARead) {
     struct Counter : TransformListener {
         int heard = 0;
         void OnTransformChanged() override { ++heard; }
@@ -117,11 +121,14 @@ TEST_F(TransformTest, ListenersHearEveryChangeOfTheirsAndOfTheirParents) {
     Transform& parent = Make("p");
     Transform& child = Make("c", &parent);
     child.AddChangeListener(&counter);
-    child.SetPosition({1, 0, 0});
-    child.SetPosition({2, 0, 0});
-    parent.SetEulerZ(45);
-    child.SetPositionAndRotation({0, 0, 0}, AngleAxisZ(10));
-    EXPECT_EQ(counter.heard, 4);
+    child.SetLocalPosition({1, 0, 0});
+    child.SetLocalPosition({2, 0, 0});
+    parent.SetEulerZ(45);  // nobody read the child since its last change
+    EXPECT_EQ(counter.heard, 2);
+    ExpectNear(child.position(), {std::sqrt(2.0f), std::sqrt(2.0f), 0});
+    parent.SetEulerZ(90);
+    EXPECT_EQ(counter.heard, 3);
+    ExpectNear(child.position(), {0, 2, 0});
     child.RemoveChangeListener(&counter);
 }
 
