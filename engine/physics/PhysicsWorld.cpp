@@ -146,7 +146,7 @@ void PhysicsWorld::MarkMoved(Collider2D& c) {
         Measure(c);
         if (!c.queued_ && broadphase_ == Broadphase::Grid) {
             const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
-            if (grid_.RangeOf(p.center, p.radius) == c.cells_) return;
+            if (grid_.Keeps(p.center, p.radius, c.cells_)) return;
         }
     }
     if (c.queued_) return;

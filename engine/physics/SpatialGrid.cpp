@@ -12,7 +12,7 @@ constexpr std::size_t kCellReserve = 16;
 
 SpatialGrid::CellRange SpatialGrid::RangeOf(glm::vec2 c, float r) const {
     // A broken position must not become undefined integer arithmetic: it sits in no cell.
-    // The comparisons fail for NaN as well.
+    // The comparisons fail for NaN as well; Keeps tests the same limits.
     constexpr float kLimit = 1e6f;
     if (!(std::abs(c.x) <= kLimit && std::abs(c.y) <= kLimit && std::abs(r) <= kLimit))
         return CellRange{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,20 @@ public:
 
     // The cells a circle's box touches; none for a broken circle.
     CellRange RangeOf(glm::vec2 center, float radius) const;
+    // RangeOf(center, radius) == range, asked cheaply: each side's cell coordinate is tested
+    // against the cell it had.
+    bool Keeps(glm::vec2 center, float radius, const CellRange& range) const {
+        constexpr float kLimit = 1e6f;
+        if (!(std::abs(center.x) <= kLimit && std::abs(center.y) <= kLimit &&
+              std::abs(radius) <= kLimit))
+            return range == CellRange{};
+        auto in = [this](float v, int cell) {
+            const float f = v * inverseCellSize_;
+            return static_cast<float>(cell) <= f && f < static_cast<float>(cell + 1);
+        };
+        return in(center.x - radius, range.x0) && in(center.y - radius, range.y0) &&
+               in(center.x + radius, range.x1) && in(center.y + radius, range.y1);
+    }
 
     void Insert(std::uint32_t id, glm::vec2 center, float radius, CellRange& range);
     void Move(std::uint32_t id, glm::vec2 center, float radius, CellRange& range);

@@ -1,5 +1,7 @@
 #include "src/items/Item.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -75,27 +77,30 @@ glm::vec3 Item::Cohesion() const {
 }
 
 glm::vec3 Item::Separation() {
-    separationForce = glm::vec3(0.0f);
-    Body* body = followedBody.get();
-    if (!body) return separationForce;
-    const float far = separationRadius * 1.001f + 1e-6f;
-    const float farSquared = far * far;
-    // The Body's list of follower positions stands index for index with its ItemList: one
-    // sweep over two arrays instead of a visit to every follower's object.
-    const std::vector<Item*>& list = body->ItemList;
-    const std::vector<glm::vec3>& where = body->followerPositions();
-    // Index loop: the list is read as it stands at each step.
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const Item* other = list[i];
-        if (!other || other == this) continue;
-        const glm::vec3 p = where[i];
-        const glm::vec3 d = p - position;
-        // Most followers are far: a squared test with margin skips the root, the exact length
-        // decides.
-        if (glm::dot(d, d) >= farSquared) continue;
-        if (glm::length(d) < separationRadius) separationForce += Flee(p);
+    glm::vec3 sum(0.0f);
+    if (Body* body = followedBody.get()) {
+        const glm::vec3 self = position;
+        const float radius = separationRadius;
+        const float far = radius * 1.001f + 1e-6f;
+        const float farSquared = far * far;
+        // The Body's list of follower positions stands index for index with its ItemList: one
+        // sweep over two arrays instead of a visit to every follower's object. Nothing changes
+        // either list during the sweep.
+        const std::vector<Item*>& list = body->ItemList;
+        const glm::vec3* where = body->followerPositions().data();
+        const std::size_t n = std::min(list.size(), body->followerPositions().size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const Item* other = list[i];
+            if (!other || other == this) continue;
+            const glm::vec3 d = where[i] - self;
+            // Most followers are far: a squared test with margin skips the root, the exact
+            // length decides.
+            if (glm::dot(d, d) >= farSquared) continue;
+            if (glm::length(d) < radius) sum += Flee(where[i]);
+        }
     }
-    return separationForce;
+    separationForce = sum;
+    return sum;
 }
 
 glm::vec3 Item::Alignment() const {

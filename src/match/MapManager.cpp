@@ -58,6 +58,7 @@ void MapManager::Start() {
     itemPositions_.reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
+    sortBuffer_.reserve(gameBodyList.capacity());
     CreateMyBody();
     if (CameraControl::instance && myBody)
         CameraControl::instance->SetCameraView(&myBody->gameObject());
@@ -186,11 +187,18 @@ void MapManager::RemoveBody(Body* body) {
 }
 
 void MapManager::SortBodiesByItemCount() {
-    std::vector<Body*>& list = gameBodyList;
-    const std::size_t n = list.size();
+    // The exchange sort over (count, Body) pairs side by side: the same exchanges as on the list,
+    // without a visit to a Body for every comparison.
+    std::vector<std::pair<std::size_t, Body*>>& pairs = sortBuffer_;
+    pairs.clear();
+    for (Body* body : gameBodyList)
+        pairs.emplace_back(body->ItemList.size(), body);
+    const std::size_t n = pairs.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (list[j]->ItemList.size() > list[i]->ItemList.size()) std::swap(list[i], list[j]);
+            if (pairs[j].first > pairs[i].first) std::swap(pairs[i], pairs[j]);
         }
     }
+    for (std::size_t i = 0; i < n; ++i)
+        gameBodyList[i] = pairs[i].second;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -83,4 +84,5 @@ private:
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;
     std::vector<glm::vec3> itemPositions_;
+    std::vector<std::pair<std::size_t, Body*>> sortBuffer_;
 };
