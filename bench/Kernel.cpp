@@ -14,7 +14,7 @@ constexpr float kAttackReach = 4.0f;           // squared: 2 units
 constexpr float kNoItemYet = 1000000.0f;
 constexpr float kLowHealth = 30.0f;
 constexpr float kGridMargin = 8.0f;
-constexpr float kCellSize = 4.0f;
+constexpr float kCellSize = 8.0f;  // measured against 2 and 4: fewer cells to rebuild
 
 // Chance tables by phase: behaviours (wander, collect, attack), then attack targets (near, min,
 // max, the player's Body).
