@@ -10,10 +10,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
 std::string_view Component::name() const {
     return gameObject_->name;
 }

@@ -20,7 +20,8 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    // Inline through a pointer kept at attachment: the hottest call of the game code.
+    Transform& transform() const { return *transform_; }
     std::string_view name() const;
 
     bool enabled() const { return enabled_; }
@@ -49,6 +50,7 @@ private:
     friend class Scene;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, which lives as long as the component
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -15,6 +15,7 @@ GameObject::~GameObject() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->transform_ = &transform_;
     Component& c = *component;
     components_.push_back(std::move(component));
     scene_->OnComponentAttached(c);

@@ -10,9 +10,7 @@ bool Collider2D::CompareTag(std::string_view tag) const {
     return gameObject().CompareTag(tag);
 }
 
-glm::vec2 Collider2D::worldCenter() const {
-    // Without an offset the centre is the object's position: the same value, without a matrix.
-    if (offset_ == glm::vec2(0.0f)) return glm::vec2(transform().position());
+glm::vec2 Collider2D::OffsetCenter() const {
     return glm::vec2(transform().TransformPoint(glm::vec3(offset_, 0.0f)));
 }
 

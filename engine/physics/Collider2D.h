@@ -31,7 +31,11 @@ public:
     // Takes part in queries and contacts: enabled, on an active object, registered.
     bool participates() const { return proxyId_ >= 0 && isActiveAndEnabled(); }
 
-    glm::vec2 worldCenter() const;
+    // Without an offset the centre is the object's position: the same value, without a matrix.
+    glm::vec2 worldCenter() const {
+        if (offset_ == glm::vec2(0.0f)) return glm::vec2(transform().position());
+        return OffsetCenter();
+    }
     virtual float worldRadius() const = 0;
 
     void Awake() override;
@@ -44,6 +48,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    glm::vec2 OffsetCenter() const;
 
     PhysicsWorld* world_ = nullptr;
     // Index of its world circle in the physics' flat list; -1 while unregistered.

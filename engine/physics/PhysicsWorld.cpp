@@ -71,7 +71,9 @@ void PhysicsWorld::Measure(Collider2D& c) {
     p.radius = c.worldRadius();
     c.needsMeasure_ = false;
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
-    if (!std::isfinite(p.center.x) || !std::isfinite(p.center.y) || !std::isfinite(p.radius)) {
+    constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
+    if (!(std::abs(p.center.x) <= kMax && std::abs(p.center.y) <= kMax &&
+          std::abs(p.radius) <= kMax)) {
         p.center = glm::vec2(1e30f);
         p.radius = 0.0f;
     }
