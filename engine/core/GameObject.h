@@ -20,6 +20,14 @@ public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
+private:
+    // The flags and the transform first: every frame reads them, the names rarely.
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    Transform transform_;
+
+public:
     std::string name;
     std::string tag = "Untagged";
 
@@ -91,11 +99,7 @@ private:
     void RefreshActiveInHierarchy();
 
     Scene* scene_;
-    Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyRequested_ = false;
 };
 
 template <class T>

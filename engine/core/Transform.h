@@ -111,25 +111,24 @@ private:
     void UpdateWorld() const;
     void UpdateMatrix() const;
 
+    // What a moving root reads and writes comes first, together.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
-
     // A child's world position, rotation and scale, and anyone's world matrix, each rebuilt when
     // first read after a change. A transform whose caches are both stale has stale descendants.
     mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true;
+    bool changed_ = true;
+    std::vector<TransformListener*> listeners_;
+    std::vector<Transform*> children_;
+
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 lossyScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
-
-    bool changed_ = true;
-    std::vector<TransformListener*> listeners_;
 };
 
 // Rotation whose +z is forward and whose +y is as close to up as it can be.
