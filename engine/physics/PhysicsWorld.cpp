@@ -139,7 +139,8 @@ void PhysicsWorld::Remove(Collider2D& c) {
 
 void PhysicsWorld::MarkMoved(Collider2D& c) {
     if (c.proxyId_ < 0) return;
-    if (c.transform().parent()) {
+    const Transform& t = c.transform();
+    if (t.parent()) {
         // A child's world circle costs a matrix: measured once, at the sync.
         c.needsMeasure_ = true;
     } else {

@@ -68,7 +68,8 @@ void Item::SetSkin(const std::string& name) {
 void Item::Flock() {
     FlockManager* flock = flockManager.get();
     if (!flock) return;  // only flocking Items step, and they always have a live Body
-    steeringForce += Cohesion() * flock->weightCohesion;
+    // Cohesion() with the flock centre in hand.
+    steeringForce += Seek(flock->averagePos) * flock->weightCohesion;
     steeringForce += Separation() * flock->weightSeparation;
 }
 
@@ -89,9 +90,13 @@ glm::vec3 Item::Separation() {
         const std::vector<Item*>& list = body->ItemList;
         const glm::vec3* where = body->followerPositions().data();
         const std::size_t n = std::min(list.size(), body->followerPositions().size());
+        // This Item's own index in the list, when the Body keeps it (it always does, the list
+        // holds no empty slots): then the sweep needs the positions alone.
+        const bool listed = listedIn_ == body && listedAt_ < n && list[listedAt_] == this;
+        const std::size_t own = listed ? listedAt_ : n;
         for (std::size_t i = 0; i < n; ++i) {
-            const Item* other = list[i];
-            if (!other || other == this) continue;
+            if (i == own) continue;
+            if (!listed && (!list[i] || list[i] == this)) continue;
             const glm::vec3 d = where[i] - self;
             // Most followers are far: a squared test with margin skips the root, the exact
             // length decides.
