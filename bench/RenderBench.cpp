@@ -96,17 +96,9 @@ private:
     std::optional<engine::Engine> engine_;
 };
 
-void ReportSteadiness(benchmark::State& state, std::size_t allocations, std::uint64_t textures,
-                      std::size_t frames) {
-    const double n = static_cast<double>(frames);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
-    state.counters["textures_made_per_frame"] = static_cast<double>(textures) / n;
-}
-
-void BM_DrawMatchFrame(benchmark::State& state) {
-    if (!System().ok()) return state.SkipWithError(System().error().c_str());
-    WindowMatch match;
-    if (!match.ok()) return state.SkipWithError("no offscreen window");
+// Draws once so every texture exists, then times the steady draws, with what they allocate and
+// the textures or texts they make (none, when the caches work).
+void MeasureDraws(benchmark::State& state, WindowMatch& match) {
     match.Draw();
     const std::uint64_t texturesBefore = match.platform().drawer().createdTextures();
     std::size_t allocations = 0;
@@ -117,8 +109,17 @@ void BM_DrawMatchFrame(benchmark::State& state) {
         allocations += counting.count();
         ++frames;
     }
-    ReportSteadiness(state, allocations,
-                     match.platform().drawer().createdTextures() - texturesBefore, frames);
+    const double n = static_cast<double>(frames);
+    const std::uint64_t textures = match.platform().drawer().createdTextures() - texturesBefore;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["textures_made_per_frame"] = static_cast<double>(textures) / n;
+}
+
+void BM_DrawMatchFrame(benchmark::State& state) {
+    if (!System().ok()) return state.SkipWithError(System().error().c_str());
+    WindowMatch match;
+    if (!match.ok()) return state.SkipWithError("no offscreen window");
+    MeasureDraws(state, match);
 }
 
 // Simulation, drawing and presenting, as the window's loop runs it.
@@ -146,18 +147,7 @@ void BM_DrawResults(benchmark::State& state) {
     while (state.range(0) == 0 && dialog.openQuestions() > 0)
         dialog.Respond(false);
     match.Frames(2);
-    match.Draw();
-    const std::uint64_t texturesBefore = match.platform().drawer().createdTextures();
-    std::size_t allocations = 0;
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        bench::CountAllocations counting;
-        match.Draw();
-        allocations += counting.count();
-        ++frames;
-    }
-    ReportSteadiness(state, allocations,
-                     match.platform().drawer().createdTextures() - texturesBefore, frames);
+    MeasureDraws(state, match);
     state.counters["ended"] = UIManager::instance && UIManager::instance->matchEnded() ? 1 : 0;
 }
 
