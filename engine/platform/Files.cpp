@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -200,6 +201,20 @@ int Files::RemoveStaleTempFiles(const fs::path& folder) {
                   (removed == 1 ? "" : "s") + " in " + folder.string());
     }
     return removed;
+}
+
+fs::path Files::AsideName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    fs::path candidate = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(candidate, ec) && n < 1000; ++n)
+        candidate = base + "-" + std::to_string(n);
+    return candidate;
 }
 
 bool Files::Exists(const fs::path& path) {

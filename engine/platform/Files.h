@@ -29,6 +29,9 @@ public:
     // Deletes what writes cut short by a crash left in folder: files named as WriteAtomic names
     // its temp files, ".<name>.tmp-<pid>-<n>", whose process is gone. Logs and returns how many.
     static int RemoveStaleTempFiles(const std::filesystem::path& folder);
+    // Where a damaged file is kept for a person to look at: "<file>.corrupt-<local time>", with
+    // "-<n>" added when that name is taken, so no kept copy is ever overwritten.
+    static std::filesystem::path AsideName(const std::filesystem::path& file);
 };
 
 }  // namespace engine

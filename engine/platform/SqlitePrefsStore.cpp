@@ -4,11 +4,11 @@
 
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -47,26 +47,6 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
                              SQLITE_TRANSIENT);
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32] = {};
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
-}
-
-fs::path UnusedAsideName(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + Timestamp();
-    fs::path candidate = base;
-    std::error_code ec;
-    // Two failures within one second must not overwrite the first kept copy.
-    for (int n = 1; fs::exists(candidate, ec) && n < 1000; ++n) {
-        candidate = base + "-" + std::to_string(n);
-    }
-    return candidate;
-}
-
 // A stale -wal next to a fresh database could be replayed into it, so it goes with the main file
 // or, failing that, is deleted.
 bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suffix) {
@@ -82,7 +62,7 @@ bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suff
 }
 
 bool MoveAside(const fs::path& file) {
-    const fs::path aside = UnusedAsideName(file);
+    const fs::path aside = Files::AsideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) {

@@ -1,5 +1,6 @@
 #include "src/ai/BodyAIManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -204,28 +205,18 @@ glm::vec3 BodyAIManager::FindItem() {
     const MapManager* map = MapManager::instance;
     const glm::vec3 p = Position();
     const std::size_t n = map ? map->itemList.size() : 0;
-    const std::vector<glm::vec3>* where = map ? &map->itemPositions() : nullptr;
-    if (where && where->size() == n) {
-        // Distances from the arena's list of positions first: only an Item that would be the new
-        // best is visited, to ask whether it is free.
-        for (std::size_t i = 0; i < n; ++i) {
-            const float d2 = GetDistance((*where)[i], p);
-            if (!(d2 < best && d2 < maxFindDistance)) continue;
-            const Item& item = *map->itemList[i];
-            if (item.hasFollowed || item.followedBody) continue;
-            best = d2;
-            idx = static_cast<int>(i);
-        }
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            const Item& item = *map->itemList[i];
-            if (item.hasFollowed || item.followedBody) continue;
-            const float d2 = GetDistance(item.transform().position(), p);
-            if (d2 < best && d2 < maxFindDistance) {
-                best = d2;
-                idx = static_cast<int>(i);
-            }
-        }
+    // The arena keeps each Item's position index for index with itemList: distances from that
+    // list first, and only an Item that would be the new best is visited, to ask whether it is
+    // free.
+    const glm::vec3* where = map ? map->itemPositions().data() : nullptr;
+    const std::size_t swept = map ? std::min(n, map->itemPositions().size()) : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Item& item = *map->itemList[i];
+        const float d2 = GetDistance(i < swept ? where[i] : item.transform().position(), p);
+        if (!(d2 < best && d2 < maxFindDistance)) continue;
+        if (item.hasFollowed || item.followedBody) continue;
+        best = d2;
+        idx = static_cast<int>(i);
     }
     findIndex = idx;
     if (idx == -1) return glm::vec3(0.0f);

@@ -162,7 +162,9 @@ bool GameData::IsCoinsEnough(int cost) {
     return GetCoins() >= cost;
 }
 
-void GameData::RestartGame() { Common::RestartGame(); }
+void GameData::RestartGame() {
+    Common::RestartGame();
+}
 
 void GameData::Rate() {
     engine::Url::Open(appstoreURL_taptap);

@@ -1,8 +1,6 @@
 #include "src/frontend/WelcomeUIManager.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -26,22 +24,9 @@ namespace {
 // A save file far larger than any profile is not one; carrying it along would only slow every save.
 constexpr std::size_t kMaxProfileBytes = 1 << 20;
 
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    const std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-    std::filesystem::path aside = file;
-    aside += std::string(".corrupt-") + stamp;
-    for (int n = 1; std::filesystem::exists(aside); ++n) {
-        aside = file;
-        aside += std::string(".corrupt-") + stamp + "-" + std::to_string(n);
-    }
-    return aside;
-}
-
 // A profile that cannot be read is kept for a person to look at, never overwritten.
 void KeepAside(const std::filesystem::path& file, const std::string& why) {
-    const std::filesystem::path aside = AsideName(file);
+    const std::filesystem::path aside = engine::Files::AsideName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     engine::Log::Line("the profile " + file.string() + " " + why + ": kept as " +
@@ -56,7 +41,7 @@ void KeepCopy(const std::filesystem::path& file, const std::string& text,
     std::string names;
     for (const std::string& name : unusable)
         names += (names.empty() ? "" : ", ") + name;
-    const std::filesystem::path aside = AsideName(file);
+    const std::filesystem::path aside = engine::Files::AsideName(file);
     const bool kept = engine::Files::WriteAtomic(aside, text);
     engine::Log::Line("the profile " + file.string() + " has unusable values (" + names + "): " +
                       (kept ? "kept a copy as " + aside.filename().string()

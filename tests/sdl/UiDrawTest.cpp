@@ -93,6 +93,29 @@ TEST_F(UiDraw, HorizontalFillCropsFromItsOrigin) {
     EXPECT_EQ(Quarters(), (std::vector<bool>{false, false, true, true}));
 }
 
+// A plain image (no sprite) fills its rect in its colour, blended over what lies below when
+// translucent, and nothing outside it.
+TEST_F(UiDraw, PlainImageFillsItsRectAndBlends) {
+    struct Case {
+        glm::vec4 colour;
+        SDL_Color expected;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.0f, 0.0f, 1.0f}, {255, 0, 0, 255}},
+        {{1.0f, 0.0f, 0.0f, 0.5f}, {128, 0, 0, 255}},  // over the black background
+    };
+    for (const Case& c : cases) {
+        Image& image = AddImage();
+        image.sprite.clear();
+        image.color = c.colour;
+        Frames(1);
+        EXPECT_TRUE(Near(Pixel(80, 60), c.expected)) << c.colour.w;
+        EXPECT_TRUE(Near(Pixel(42, 22), c.expected)) << "the corner is inside";
+        EXPECT_TRUE(Near(Pixel(38, 60), kBlack)) << "left of the rect";
+        EXPECT_TRUE(Near(Pixel(80, 102), kBlack)) << "above the rect";
+    }
+}
+
 TEST_F(UiDraw, ChineseTextDrawsDistinctGlyphs) {
     engine::Text* text = nullptr;
     Load([&](Scene& s) {
