@@ -289,7 +289,7 @@ bool Body::FindFollower() {
         if (!parent) continue;
         if (Body* other = parent->gameObject().GetComponent<Body>()) {
             tempBody = other;
-            if (other->isDead_) continue;  // already dying this frame: neither hit nor counted
+            // A Body already dying this frame is still a touch; ChangeHealth ignores the hit.
             other->ChangeHealth(-(damage * engine::Time::deltaTime));
             result = false;
         }

@@ -192,6 +192,34 @@ TEST_F(BodyTest, ComputerBodyDiesOnceEvenWhenTwoBodiesHitIt) {
     ExpectInvariants();
 }
 
+// A Body whose death was handled earlier in the frame still touches the searcher until it is
+// removed: the searcher stays in contact (red, no healing delay counted) without a second death.
+TEST_F(BodyTest, ADyingBodyStillCountsAsContactButDiesOnce) {
+    MapManager& map = Play(0, 0);
+    Body& me = StillPlayer();
+    Place(me, {0, 0});
+    Body& victim = Rival(map, {1.5f, 0});
+    GiveFollowers(map, me, 2, {-45, -25});
+    Frames(1);
+    me.ChangeHealth(-10.0f);
+    me.persistIldeTime = 3.0f;
+    victim.ChangeHealth(-80.0f);  // dies now; its object goes at the end of the next frame
+    ASSERT_TRUE(victim.isDead());
+    engine::Ref<Body> gone(&victim);
+    Frames(1);
+    EXPECT_FALSE(me.isIdleState);
+    EXPECT_EQ(me.persistIldeTime, 0.0f);
+    EXPECT_EQ(me.denfendCircle->color, glm::vec4(1, 0, 0, me.healthPart));
+    EXPECT_EQ(me.bodyCurrentHealth, 70.0f);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(map.deathBodyInfo.size(), 1u);
+    const std::vector<std::string> lines = engine::Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with("is died!"); }),
+              1);
+    ExpectInvariants();
+}
+
 TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     MapManager& map = Play(0, 0);
     Body& me = StillPlayer();
