@@ -39,8 +39,8 @@ void Body::Awake() {
     if (denfendCircle) originalDefendCircleScale = denfendCircle->transform().localScale();
     AIManager = GetComponent<BodyAIManager>();
     // A whole match's worth of followers without growing the list mid-frame.
-    ItemList.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
-    followerPositions_.reserve(ItemList.capacity());
+    ItemList.items_.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
+    followerPositions_.reserve(ItemList.items_.capacity());
 }
 
 void Body::Start() {
@@ -299,7 +299,7 @@ bool Body::FindFollower() {
 
 void Body::AddItem(Item* item) {
     item->SetSkin(skinName);
-    ItemList.push_back(item);
+    ItemList.items_.push_back(item);
     followerPositions_.push_back(item->transform().position());
     item->listedIn_ = this;
     item->listedAt_ = ItemList.size() - 1;
@@ -310,10 +310,11 @@ void Body::AddItem(Item* item) {
 }
 
 void Body::RemoveItem(Item* item) {
-    auto it = std::find(ItemList.begin(), ItemList.end(), item);
-    if (it != ItemList.end()) {
-        const auto at = static_cast<std::size_t>(it - ItemList.begin());
-        ItemList.erase(it);
+    std::vector<Item*>& items = ItemList.items_;
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it != items.end()) {
+        const auto at = static_cast<std::size_t>(it - items.begin());
+        items.erase(it);
         followerPositions_.erase(followerPositions_.begin() + static_cast<std::ptrdiff_t>(at));
         for (std::size_t k = at; k < ItemList.size(); ++k)
             ItemList[k]->listedAt_ = k;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactFilter2D.h"
+#include "src/body/FollowerList.h"
 #include "src/data/SharedTypes.h"
 #include "src/input/JoystickData.h"
 
@@ -54,7 +55,8 @@ public:
     glm::vec3 originalSplitCircleScale{1.0f};
     float defendCircleRotateSpeed = 60.0f;
     // Items live as long as the match scene, longer than any Body: plain pointers are safe.
-    std::vector<Item*> ItemList;
+    // Read-only outside Body: AddItem and RemoveItem keep the follower caches with it.
+    FollowerList ItemList;
     Item* tempItem = nullptr;
     Body* tempBody = nullptr;
     std::string skinName = "js7";

@@ -41,6 +41,11 @@ public:
     void SnakeFollow(Item*) {}
 
     float protectTimeLeft() const { return protectTime; }
+    // Where this Item believes it is listed, for the checks of those caches.
+    const Body* listedBody() const { return listedIn_.get(); }
+    std::size_t listedIndex() const { return listedAt_; }
+    const MapManager* arena() const { return arena_.get(); }
+    std::size_t arenaIndex() const { return arenaAt_; }
 
     void Awake() override;
     void OnDestroy() override;

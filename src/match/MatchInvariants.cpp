@@ -63,5 +63,58 @@ std::vector<std::string> MatchInvariants::Check(const MapManager& map) {
         if (body->isDead())
             broken.push_back(body->playerName + " is dead but still in the list of living Bodies");
     }
+    CheckCaches(map, broken);
     return broken;
+}
+
+void MatchInvariants::CheckCaches(const MapManager& map, std::vector<std::string>& broken) {
+    // Exact comparisons: each cache entry is a copy of the value it mirrors.
+    const std::vector<glm::vec3>& where = map.itemPositions();
+    if (where.size() != map.itemList.size()) {
+        broken.push_back("the arena keeps " + std::to_string(where.size()) +
+                         " Item positions for " + std::to_string(map.itemList.size()) + " Items");
+    }
+    for (std::size_t i = 0; i < map.itemList.size(); ++i) {
+        const Item* item = map.itemList[i];
+        if (item->arena() != &map || item->arenaIndex() != i) {
+            broken.push_back("the Item at " + std::to_string(i) +
+                             " of itemList believes it is at " +
+                             std::to_string(item->arenaIndex()));
+        }
+        if (i < where.size() && where[i] != item->transform().position())
+            broken.push_back("the arena's position of the Item at " + std::to_string(i) +
+                             " is stale");
+        // A living Body that an Item believes lists it must list it there.
+        const Body* owner = item->listedBody();
+        if (owner && !owner->isDead() &&
+            std::find(map.gameBodyList.begin(), map.gameBodyList.end(), owner) !=
+                map.gameBodyList.end()) {
+            const std::size_t k = item->listedIndex();
+            if (k >= owner->ItemList.size() || owner->ItemList[k] != item) {
+                broken.push_back("an Item believes it is follower " + std::to_string(k) + " of " +
+                                 owner->playerName + ", which does not list it there");
+            }
+        }
+    }
+    for (const Body* body : map.gameBodyList) {
+        const FollowerList& list = body->ItemList;
+        const std::vector<glm::vec3>& at = body->followerPositions();
+        if (at.size() != list.size()) {
+            broken.push_back(body->playerName + " keeps " + std::to_string(at.size()) +
+                             " follower positions for " + std::to_string(list.size()) +
+                             " followers");
+        }
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Item* item = list[i];
+            if (item->listedBody() != body || item->listedIndex() != i) {
+                broken.push_back("follower " + std::to_string(i) + " of " + body->playerName +
+                                 " believes it is at " + std::to_string(item->listedIndex()) +
+                                 (item->listedBody() == body ? "" : " of another list"));
+            }
+            if (i < at.size() && at[i] != item->transform().position()) {
+                broken.push_back(body->playerName + "'s position of follower " + std::to_string(i) +
+                                 " is stale");
+            }
+        }
+    }
 }

@@ -91,9 +91,19 @@ protected:
         std::filesystem::create_directories(dataDir);
         ASSERT_TRUE(engine::Files::WriteAtomic(dataDir / "PlayData.txt", text));
     }
+    // Every frame of every game test also checks the follower caches against the objects.
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             engine.Frame(engine::Time::kDefaultStep);
+            ExpectCaches();
+        }
+    }
+    void ExpectCaches() {
+        if (!MapManager::instance) return;
+        std::vector<std::string> broken;
+        MatchInvariants::CheckCaches(*MapManager::instance, broken);
+        for (const std::string& v : broken)
+            ADD_FAILURE() << "frame " << engine::Time::frameCount << ": " << v;
     }
     // The player's Body standing still from now on.
     Body& StillPlayer() {

@@ -265,7 +265,7 @@ TEST_F(BodyTest, RingAndLineFormations) {
 
     me.skillState = SkillState::none;
     me.ResetGroupStyle();
-    me.ItemList.resize(3);  // three followers for the line
+    me.RemoveItem(me.ItemList.back());  // three followers for the line
     me.ChangeGroupStyle(GroupStyle::snakeLine);
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 p = me.ItemList[static_cast<std::size_t>(i)]->transform().position();
