@@ -107,6 +107,32 @@ TEST_F(BodyTest, FreeItemUnderTheCircleIsCapturedAndProtectedForOneSecond) {
     ExpectInvariants();
 }
 
+// A take-over arms the protection again: a third Body waiting over the Item gets it only one
+// second after the second Body took it, not at once.
+TEST_F(BodyTest, TakeOverProtectsTheFollowerForAnotherSecond) {
+    MapManager& map = Play(0, 0);
+    Body& me = StillPlayer();
+    Place(me, {0, 0});
+    Item& item = FreeItemAt(map, {0.5f, 0});
+    item.isHeadObject = true;  // it stays where it is put
+    Body& thief = Rival(map, {1.2f, 0});
+    Frames(1);
+    ASSERT_EQ(item.followedBody.get(), &me);
+    int frames = 1;
+    while (item.followedBody.get() != &thief && frames < 90) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(item.followedBody.get(), &thief);
+    EXPECT_TRUE(item.isProtectState);
+    Place(me, {-30, 0});
+    Body& third = Rival(map, {0.5f, -1.0f});
+    Frames(58);
+    EXPECT_EQ(item.followedBody.get(), &thief) << "still protected";
+    Frames(3);
+    EXPECT_EQ(item.followedBody.get(), &third) << "taken once the second protection ran out";
+}
+
 TEST_F(BodyTest, ContactDamageFollowsTheFollowerCounts) {
     MapManager& map = Play(0, 0);
     Body& a = StillPlayer();

@@ -1,4 +1,5 @@
 #include "../GameFixture.h"
+#include "../ai/BodyAIProbe.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -79,6 +80,35 @@ TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
     EXPECT_TRUE(MapManager::isGameover);
     EXPECT_EQ(hud.endReason(), "clock");
     EXPECT_EQ(hud.timeText->text, "00:01");
+}
+
+// The rivals turn more aggressive through the running clock itself: on the tick that leaves
+// exactly 80 s and on the one that leaves exactly 40 s, and on no other.
+TEST_F(UIManagerTest, TheClockSwitchesTheRivalsPhaseAt80And40SecondsLeft) {
+    MapManager& map = Play(0, 3);
+    UIManager& hud = *UIManager::instance;
+    StillPlayer();
+    std::vector<BodyAIManagerProbe> rivals;
+    for (Body* b : map.gameBodyList) {
+        if (b->isAI) rivals.emplace_back(*b->AIManager);
+    }
+    ASSERT_EQ(rivals.size(), 3u);
+    const std::uint64_t start = engine::Time::frameCount;
+    std::vector<std::uint64_t> switchedAt;
+    int phase = 0;
+    while (!hud.matchEnded() && engine::Time::frameCount < start + 130 * 60) {
+        Frames(1);
+        const int expected = (hud.timeSec <= 80.0f ? 1 : 0) + (hud.timeSec <= 40.0f ? 1 : 0);
+        for (const BodyAIManagerProbe& r : rivals)
+            ASSERT_EQ(r.stateIndex, expected) << hud.timeSec << " s left";
+        if (expected != phase) switchedAt.push_back(engine::Time::frameCount - start);
+        phase = expected;
+    }
+    EXPECT_TRUE(hud.matchEnded());
+    // Play started on frame `start`: the 40th and 80th one-second ticks.
+    EXPECT_EQ(switchedAt, (std::vector<std::uint64_t>{40 * 60, 80 * 60}));
+    EXPECT_EQ(*rivals[0].possibleArrayForBehaviour, (BodyAIManager::BehaviourChances{30, 30, 40}));
+    EXPECT_EQ(*rivals[0].possibleArrayForAttack, (BodyAIManager::AttackChances{30, 20, 40, 10}));
 }
 
 TEST_F(UIManagerTest, DeathInTheLastSecondEndsTheMatchOnce) {
