@@ -13,8 +13,15 @@
 namespace engine {
 
 namespace {
-// Frame times are sums of float steps; a wait of exactly n steps must not slip a frame.
-constexpr double kWakeTolerance = 1e-6;
+// Frame times are float steps, each up to 2^-24 of itself off its nominal value (1/50 s lies
+// below), and the clock sums them: a wait of exactly n steps may find the clock short by as much
+// as the wait times that, which over a minute is more than a fixed allowance. The slack grows
+// with the wait, and stays far below any frame.
+double WakeSlack(double seconds) {
+    constexpr double kFixed = 1e-6;
+    constexpr double kPerSecond = 2.0 / 16777216.0;  // twice the float step's worst rounding
+    return kFixed + std::max(seconds, 0.0) * kPerSecond;
+}
 }  // namespace
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -45,7 +52,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineState& s = *h.promise().state;
     s.leaf = h;
     s.wait = RoutineState::Wait::Time;
-    s.wakeTime = Time::time + static_cast<double>(seconds);
+    s.wakeTime = Time::time + static_cast<double>(seconds) - WakeSlack(seconds);
     s.waitFrame = Time::frameCount;
 }
 
@@ -125,7 +132,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 
 void RoutineScheduler::RunTimed() {
     const std::uint64_t frame = Time::frameCount;
-    const double now = Time::time + kWakeTolerance;
+    const double now = Time::time;
     const std::size_t count = states_.size();  // routines started on the way wait their turn
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *states_[i];

@@ -21,7 +21,7 @@ struct RoutineState {
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
     Wait wait = Wait::None;
-    double wakeTime = 0.0;
+    double wakeTime = 0.0;  // the clock time it may wake at: the wait's end, less a slack
     std::uint64_t waitFrame = 0;
     bool executing = false;
     bool finished = false;

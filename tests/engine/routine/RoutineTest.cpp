@@ -36,6 +36,10 @@ public:
         co_await Child();
         resumedAt.push_back(Time::frameCount);
     }
+    Routine WaitFor(float seconds) {
+        co_await WaitForSeconds(seconds);
+        resumedAt.push_back(Time::frameCount);
+    }
     Routine EndOfFrame() {
         co_await WaitForEndOfFrame();
         resumedAt.push_back(Time::frameCount);
@@ -79,6 +83,36 @@ TEST_F(RoutineTest, HalfSecondWaitResumesThirtyFramesLater) {
     EXPECT_TRUE(waiter->resumedAt.empty());
     Frames(1);
     EXPECT_EQ(waiter->resumedAt, (std::vector<std::uint64_t>{31}));
+}
+
+// A wait of n nominal frames wakes on the n-th frame after it began, also where the float frame
+// time lies below its nominal value (1/50 s) and the shortfall adds up over a long wait, and
+// also late in a match; a wait a little longer than n frames takes n + 1.
+TEST_F(RoutineTest, WaitsWakeOnTheFrameTheirNominalTimeIsReached) {
+    struct Case {
+        float step;
+        float seconds;
+        std::uint64_t frames;
+    };
+    const Case cases[] = {
+        {1.0f / 50, 1.0f, 50},     {1.0f / 50, 0.3f, 15}, {1.0f / 50, 60.0f, 3000},
+        {1.0f / 50, 1.01f, 51},    {1.0f / 60, 1.0f, 60}, {1.0f / 60, 0.6f, 36},
+        {1.0f / 60, 120.0f, 7200}, {0.1f, 1.0f, 10},      {1.0f / 50, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        for (int warmUp : {0, 6000}) {
+            for (int i = 0; i < warmUp; ++i)
+                engine.Frame(c.step);
+            waiter->resumedAt.clear();
+            waiter->StartCoroutine(waiter->WaitFor(c.seconds));
+            const std::uint64_t began = Time::frameCount;
+            for (std::uint64_t i = 0; i < c.frames + 2 && waiter->resumedAt.empty(); ++i)
+                engine.Frame(c.step);
+            ASSERT_EQ(waiter->resumedAt.size(), 1u);
+            EXPECT_EQ(waiter->resumedAt[0] - began, c.frames)
+                << c.seconds << " s at a step of " << c.step << " after " << warmUp << " frames";
+        }
+    }
 }
 
 TEST_F(RoutineTest, SelfRestartingLoopRunsOncePerPeriod) {
