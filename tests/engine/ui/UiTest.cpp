@@ -126,6 +126,23 @@ TEST_F(UiTest, CanvasScalesToReferenceWidth) {
     }
 }
 
+TEST_F(UiTest, CanvasWithAReferenceHeightKeepsItWholeOnWideScreens) {
+    struct Case {
+        int width, height;
+        glm::vec2 size;  // the canvas, in canvas units
+    };
+    // 16:9 as the reference; 20:9 widens the canvas, 4:3 makes it taller.
+    for (Case c : {Case{1280, 720, {960, 540}}, Case{1600, 720, {1200, 540}},
+                   Case{960, 720, {960, 720}}, Case{800, 600, {960, 720}}}) {
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Canvas& canvas = LoadUi();
+        canvas.referenceHeight = 540.0f;
+        Step();
+        ExpectNear(canvas.rectTransform().rect().size, c.size, std::to_string(c.width));
+    }
+}
+
 TEST_F(UiTest, RectFollowsAnchorsPivotAndSize) {
     struct Case {
         const char* what;
@@ -359,6 +376,21 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
          },
          true, 0},
         {"not interactable", [=](UiTest& t) { t.Click(onLabel); }, false, 0},
+        {"pressed before it took input, released after",
+         [=](UiTest& t) {
+             t.Step([=](InputState& in) { in.PressMouse(0, onLabel); });
+             Object("button").GetComponent<Button>()->interactable = true;
+             t.Step([=](InputState& in) { in.ReleaseMouse(0, onLabel); });
+         },
+         false, 0},
+        {"a fresh press once it takes input",
+         [=](UiTest& t) {
+             t.Step([=](InputState& in) { in.PressMouse(0, onLabel); });
+             Object("button").GetComponent<Button>()->interactable = true;
+             t.Step([=](InputState& in) { in.ReleaseMouse(0, onLabel); });
+             t.Click(onLabel);
+         },
+         false, 1},
     };
     for (const Case& c : cases) {
         int clicks = 0;
