@@ -97,11 +97,14 @@ void BuildSkills(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     }
 }
 
+// Backings over the world are opaque plain fills: the cheapest thing to draw in software.
+constexpr glm::vec4 kBacking{0.1f, 0.13f, 0.2f, 1.0f};
+
 // A text over the world stands on a dark backing of its own (an image on the same object, drawn
 // first), so it reads over any floor or swarm.
 engine::Text& AddBackedText(GameObject& o, const std::string& text, int size,
                             engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    AddImage(o, "UI/PanelDark").raycastTarget = false;
+    AddImage(o, "", kBacking).raycastTarget = false;
     return AddLine(o, text, size, align);
 }
 
@@ -140,7 +143,7 @@ void BuildStatus(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
 void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     GameObject& board = Widget(scene, canvas, "RankingBoard",
                                {{1, 1}, {1, 1}, {236, 26.0f * kRankRows + 12}, {-8, -8}});
-    AddImage(board, "UI/PanelDark").raycastTarget = false;
+    AddImage(board, "", kBacking).raycastTarget = false;
     GameObject& panel = Widget(scene, board, "LeadershipPanel",
                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {220, 26.0f * kRankRows}, {0, 0}});
     for (int i = 0; i < kRankRows; ++i) {
@@ -179,9 +182,10 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
     return bar;
 }
 
-// Over a dim layer that hides the match and takes its presses; its buttons wait out a grace time.
+// Over a layer that hides the match and takes its presses; its buttons wait out a grace time.
 void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
-    GameObject& layer = Backdrop(scene, canvas, "GameoverPanel", {0.0f, 0.0f, 0.0f, 0.45f});
+    // Opaque: a translucent layer over the whole screen costs milliseconds in software.
+    GameObject& layer = Backdrop(scene, canvas, "GameoverPanel", {0.04f, 0.05f, 0.08f, 1.0f});
     GameoverPanelManager& results = layer.AddComponent<GameoverPanelManager>();
     GameObject& panel =
         Widget(scene, layer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});

@@ -57,7 +57,7 @@ void BuildTile(GameObject& root) {
 // The shop over a dim layer that hides the menu and stops its presses; the coin balance stays
 // drawn above it (built later, see BuildWelcome).
 void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welcome) {
-    GameObject& shopLayer = Backdrop(scene, canvas, "SkinPanel", {0.05f, 0.07f, 0.12f, 0.7f});
+    GameObject& shopLayer = Backdrop(scene, canvas, "SkinPanel", {0.05f, 0.07f, 0.12f, 0.85f});
     SkinPanelManager& shop = shopLayer.AddComponent<SkinPanelManager>();
     GameObject& panel =
         Widget(scene, shopLayer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {880, 450}, {0, -36}});

@@ -80,7 +80,8 @@ std::string LongName(const std::string& head) {
 
 class ScreenFixture {
 public:
-    explicit ScreenFixture(glm::ivec2 size) {
+    // autopilot: the player's Body gathers a swarm by itself, as in the README's match picture.
+    explicit ScreenFixture(glm::ivec2 size, bool autopilot = false) {
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Log::Clear();
@@ -109,7 +110,9 @@ public:
         quiet_.emplace(*window_);
         engine_.emplace(*quiet_);
         scenes::RegisterWelcomeScene();
-        scenes::RegisterPlayScene();
+        scenes::PlaySceneOptions options;
+        options.autopilot = autopilot;
+        scenes::RegisterPlayScene(options);
     }
     ~ScreenFixture() {
         engine::SceneManager::UnloadActive();
@@ -145,8 +148,13 @@ private:
     std::optional<engine::Engine> engine_;
 };
 
-// Long names everywhere a name is shown: the player's, and every computer player's.
-void UseLongNames() {
+// Long names everywhere a name is shown: the player's, and every computer player's; or, for the
+// README's pictures, names a person would give.
+void UseNames(bool longNames) {
+    if (!longNames) {
+        GameData::SetPlaterName("小明");
+        return;
+    }
     GameData::SetPlaterName(LongName("玩家"));
     std::vector<std::string> names;
     for (int i = 0; i < 5; ++i)
@@ -154,15 +162,15 @@ void UseLongNames() {
     GameData::playNames = names;
 }
 
-void Welcome(ScreenFixture& s) {
+void Welcome(ScreenFixture& s, bool longNames) {
     s.Load(scenes::kWelcomeSceneName);
-    UseLongNames();
+    UseNames(longNames);
     WelcomeUIManager::instance->InitNameAndHead();
     s.Frames(2);
 }
 
-void Shop(ScreenFixture& s) {
-    Welcome(s);
+void Shop(ScreenFixture& s, bool longNames) {
+    Welcome(s, longNames);
     WelcomeUIManager::instance->ShowSkinPanel();
     s.Frames(1);
     // A locked tile touched: its price is on the buy button too.
@@ -170,37 +178,42 @@ void Shop(ScreenFixture& s) {
     s.Frames(30);
 }
 
-void StartMatch(ScreenFixture& s, GameMode mode) {
+void StartMatch(ScreenFixture& s, GameMode mode, bool longNames) {
     s.Load(scenes::kWelcomeSceneName);
-    UseLongNames();
+    UseNames(longNames);
     GameData::gameMode = mode;
     s.Load(scenes::kPlaySceneName);
 }
 
-void Countdown(ScreenFixture& s) {
-    StartMatch(s, GameMode::battle);
+void Countdown(ScreenFixture& s, bool longNames) {
+    StartMatch(s, GameMode::battle, longNames);
     s.Frames(70);  // "3", pulsing
 }
 
-void Match(ScreenFixture& s, GameMode mode) {
-    StartMatch(s, mode);
+void Match(ScreenFixture& s, GameMode mode, bool longNames) {
+    StartMatch(s, mode, longNames);
     if (Body* me = MapManager::myBody.get()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
     s.Frames(600);
     // A computer player's death is announced.
-    UIManager::instance->ShowHintPanel(LongName("Rival") + "被击杀了");
+    const std::vector<Body*>& bodies = MapManager::instance->gameBodyList;
+    UIManager::instance->ShowHintPanel(
+        (longNames || bodies.size() < 2 ? LongName("Rival") : bodies.back()->playerName) +
+        "被击杀了");
     s.Frames(20);
 }
 
-void Results(ScreenFixture& s, bool asked) {
-    StartMatch(s, GameMode::battle);
-    if (asked) {
+// The match ended by the clock (the player alive: reward labels and coins show) or by the
+// player's death; with the feedback question over the panel or without it.
+void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
+    StartMatch(s, GameMode::battle, longNames);
+    if (byClock) {
         // The clock runs out on a living player: reward labels and coins show.
-        UIManager::instance->timeSec = 2.0f;
+        UIManager::instance->timeSec = 12.0f;
     } else if (Body* me = MapManager::myBody.get()) {
         s.Frames(300);
         me->ChangeHealth(-2e9f);
     }
-    for (int i = 0; i < 900 && !UIManager::instance->matchEnded(); ++i)
+    for (int i = 0; i < 1200 && !UIManager::instance->matchEnded(); ++i)
         s.Frames(1);
     ASSERT_TRUE(UIManager::instance->matchEnded());
     s.Frames(90);  // the panel's entrance is over
@@ -214,17 +227,18 @@ void Results(ScreenFixture& s, bool asked) {
 
 struct Screen {
     const char* name;
-    std::function<void(ScreenFixture&)> show;
+    std::function<void(ScreenFixture&, bool longNames)> show;
 };
 
 const Screen kScreens[] = {
     {"Welcome", Welcome},
     {"Shop", Shop},
     {"Countdown", Countdown},
-    {"MatchRelaxing", [](ScreenFixture& s) { Match(s, GameMode::relaxing); }},
-    {"MatchBattle", [](ScreenFixture& s) { Match(s, GameMode::battle); }},
-    {"Results", [](ScreenFixture& s) { Results(s, false); }},
-    {"ResultsAsked", [](ScreenFixture& s) { Results(s, true); }},
+    {"MatchRelaxing", [](ScreenFixture& s, bool n) { Match(s, GameMode::relaxing, n); }},
+    {"MatchBattle", [](ScreenFixture& s, bool n) { Match(s, GameMode::battle, n); }},
+    {"Results", [](ScreenFixture& s, bool n) { Results(s, false, false, n); }},
+    {"ResultsAsked", [](ScreenFixture& s, bool n) { Results(s, true, true, n); }},
+    {"ResultsByClock", [](ScreenFixture& s, bool n) { Results(s, true, false, n); }},
 };
 
 // 16:9, 20:9 and 4:3, and the desktop windows the faults were first seen in.
@@ -238,7 +252,7 @@ TEST_P(EveryScreen, IsReadableAndPressable) {
     const glm::ivec2 size = kSizes[std::get<1>(GetParam())];
     ScreenFixture fixture(size);
     ASSERT_TRUE(fixture.ok());
-    screen.show(fixture);
+    screen.show(fixture, true);
     const std::vector<std::string> faults = fixture.Check();
     for (const std::string& fault : faults)
         ADD_FAILURE() << screen.name << " at " << size.x << "x" << size.y << ": " << fault;
@@ -261,6 +275,31 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(kScreens[std::get<0>(info.param)].name) + "_" + std::to_string(size.x) +
                "x" + std::to_string(size.y);
     });
+
+// The README's pictures, with everyday names, when SWARM_README_SHOTS names a folder: each
+// screen at 1280 x 720 (screenshot-NAME.png) and at 800 x 600 (screenshot-NAME-800x600.png).
+TEST(ReadmeScreens, AreWrittenWhenAsked) {
+    const char* dir = std::getenv("SWARM_README_SHOTS");
+    if (!dir) GTEST_SKIP() << "SWARM_README_SHOTS is not set";
+    ASSERT_TRUE(System().ok()) << System().error();
+    const std::pair<const char*, int> shots[] = {
+        {"welcome", 0}, {"shop", 1}, {"match", 4}, {"results", 7}};
+    for (const auto& [name, index] : shots) {
+        for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
+            ScreenFixture fixture(size, true);
+            ASSERT_TRUE(fixture.ok());
+            kScreens[index].show(fixture, false);
+            for (const std::string& fault : fixture.Check())
+                ADD_FAILURE() << name << ": " << fault;
+            const std::string suffix = size.x == 1280 ? "" : "-800x600";
+            std::string error;
+            EXPECT_TRUE(fixture.window().SavePng(
+                std::filesystem::path(dir) / ("screenshot-" + std::string(name) + suffix + ".png"),
+                error))
+                << error;
+        }
+    }
+}
 
 // The faults once seen on the game's screens, built small, each of which the check must report.
 class ScreenCheckFaults : public ::testing::Test {
