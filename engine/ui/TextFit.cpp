@@ -33,8 +33,19 @@ std::vector<std::size_t> Boundaries(std::string_view text) {
 
 }  // namespace
 
+TextCut CutOf(TextFit fit) {
+    switch (fit) {
+        case TextFit::ShrinkLineCutMiddle:
+            return TextCut::Middle;
+        case TextFit::ShrinkLineCutStart:
+            return TextCut::Start;
+        default:
+            return TextCut::End;
+    }
+}
+
 FittedLine FitLine(std::string_view text, int pixelSize, int minPixelSize, glm::ivec2 box,
-                   const TextMeasure& measure, bool cutMiddle) {
+                   const TextMeasure& measure, TextCut where) {
     FittedLine fitted{OneLine(text), std::max(pixelSize, 1)};
     const int least = std::clamp(minPixelSize, 1, fitted.pixelSize);
     if (fitted.text.empty() || box.x <= 0 || box.y <= 0) {
@@ -58,7 +69,7 @@ FittedLine FitLine(std::string_view text, int pixelSize, int minPixelSize, glm::
     const std::vector<std::size_t> cuts = Boundaries(fitted.text);
     const std::size_t total = cuts.size() - 1;
     auto cut = [&](std::size_t n) {
-        const std::size_t tail = cutMiddle ? n / 2 : 0;
+        const std::size_t tail = where == TextCut::End ? 0 : where == TextCut::Middle ? n / 2 : n;
         std::string head = fitted.text.substr(0, cuts[n - tail]);
         // A cut next to a space would leave a gap beside the ellipsis.
         while (!head.empty() && head.back() == ' ')

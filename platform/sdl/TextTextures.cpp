@@ -30,16 +30,16 @@ TextTextures::Block TextTextures::Get(std::string_view text, int pixelSize, int 
 TextTextures::Block TextTextures::GetFitted(std::string_view text, int pixelSize, int align,
                                             const Fit& fit) {
     if (fit.box.x <= 0 || fit.box.y <= 0) return {};
-    return Lookup(KeyView{text, pixelSize, align, fit.box.x, fit.box.y,
-                          fit.cutMiddle ? -fit.leastPixelSize : fit.leastPixelSize});
+    return Lookup(
+        KeyView{text, pixelSize, align, fit.box.x, fit.box.y, fit.leastPixelSize, fit.cut});
 }
 
 TextTextures::Block TextTextures::Lookup(const KeyView& view) {
     if (view.text.empty() || view.pixelSize <= 0 || !font_->loaded()) return {};
     auto it = entries_.find(view);
     if (it == entries_.end()) {
-        Key key{std::string(view.text), view.pixelSize, view.align,
-                view.wrapWidth,         view.fitHeight, view.least};
+        Key key{std::string(view.text), view.pixelSize, view.align, view.wrapWidth,
+                view.fitHeight,         view.least,     view.cut};
         Block block = Make(key);
         it = entries_.emplace(std::move(key), Entry{block, frame_}).first;
     }
@@ -51,11 +51,11 @@ TextTextures::Block TextTextures::Make(const Key& key) {
     SDL_Surface* surface = nullptr;
     if (key.fitHeight > 0) {
         const engine::FittedLine line = engine::FitLine(
-            key.text, key.pixelSize, std::abs(key.least), {key.wrapWidth, key.fitHeight},
+            key.text, key.pixelSize, key.least, {key.wrapWidth, key.fitHeight},
             [this](std::string_view text, int size) {
                 return font_->Measure(std::string(text).c_str(), size);
             },
-            key.least < 0);
+            key.cut);
         surface = font_->Render(line.text.c_str(), line.pixelSize, key.align, 0);
     } else {
         surface = font_->Render(key.text.c_str(), key.pixelSize, key.align, key.wrapWidth);

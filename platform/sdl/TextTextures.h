@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/TextFit.h"
 #include "platform/sdl/Font.h"
 
 namespace sdl {
@@ -27,7 +28,7 @@ public:
     struct Fit {
         glm::ivec2 box{0};
         int leastPixelSize = 0;
-        bool cutMiddle = false;
+        engine::TextCut cut = engine::TextCut::End;
     };
 
     TextTextures(SDL_Renderer* renderer, Font& font);
@@ -53,7 +54,8 @@ private:
         int align;
         int wrapWidth;
         int fitHeight = 0;
-        int least = 0;  // negative: cut in the middle
+        int least = 0;
+        engine::TextCut cut = engine::TextCut::End;
     };
     struct KeyView {
         std::string_view text;
@@ -62,12 +64,14 @@ private:
         int wrapWidth;
         int fitHeight = 0;
         int least = 0;
+        engine::TextCut cut = engine::TextCut::End;
     };
     struct Less {
         using is_transparent = void;
         template <class K>
-        static std::tuple<int, int, int, int, int, std::string_view> Tie(const K& k) {
-            return {k.pixelSize, k.align, k.wrapWidth, k.fitHeight, k.least, k.text};
+        static std::tuple<int, int, int, int, int, engine::TextCut, std::string_view> Tie(
+            const K& k) {
+            return {k.pixelSize, k.align, k.wrapWidth, k.fitHeight, k.least, k.cut, k.text};
         }
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {

@@ -171,7 +171,7 @@ UiDrawer::TextPlace UiDrawer::Place(engine::Text& text) {
     TextPlace place;
     if (text.fit != engine::TextFit::Wrap && unitsPerPixel > 0) {
         TextTextures::Fit fit;
-        fit.cutMiddle = text.fit == engine::TextFit::ShrinkLineCutMiddle;
+        fit.cut = engine::CutOf(text.fit);
         fit.box = glm::ivec2(r.size / unitsPerPixel);
         fit.leastPixelSize =
             static_cast<int>(static_cast<float>(text.leastFontSize()) / unitsPerPixel);

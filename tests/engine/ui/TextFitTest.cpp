@@ -16,27 +16,30 @@ glm::ivec2 Monospace(std::string_view text, int size) {
 
 }  // namespace
 
-TEST(TextFitTest, ShrinksThenCutsAtTheEndOrInTheMiddle) {
+TEST(TextFitTest, ShrinksThenCutsAtTheEndInTheMiddleOrAtTheStart) {
+    constexpr auto End = engine::TextCut::End;
+    constexpr auto Middle = engine::TextCut::Middle;
+    constexpr auto Start = engine::TextCut::Start;
     struct Case {
         const char* what;
         std::string text;
         int size, least;
         glm::ivec2 box;
-        bool middle;
+        engine::TextCut cut;
         std::string shown;
         int shownSize;
     };
     const Case cases[] = {
-        {"fits as it is", "abcd", 20, 10, {80, 30}, false, "abcd", 20},
-        {"shrinks to the width", "abcdefgh", 20, 10, {120, 30}, false, "abcdefgh", 15},
-        {"shrinks to the height", "ab", 20, 10, {200, 15}, false, "ab", 12},
-        {"cut at the least size", "abcdefghijklmnop", 20, 10, {100, 30}, false, "abcdefghi…", 10},
+        {"fits as it is", "abcd", 20, 10, {80, 30}, End, "abcd", 20},
+        {"shrinks to the width", "abcdefgh", 20, 10, {120, 30}, End, "abcdefgh", 15},
+        {"shrinks to the height", "ab", 20, 10, {200, 15}, End, "ab", 12},
+        {"cut at the least size", "abcdefghijklmnop", 20, 10, {100, 30}, End, "abcdefghi…", 10},
         {"cut in the middle keeps the end",
          "Rival12345678被击杀了",
          20,
          10,
          {100, 30},
-         true,
+         Middle,
          "Rival…被击杀了",
          10},
         {"cut between code points, never inside one",
@@ -44,17 +47,24 @@ TEST(TextFitTest, ShrinksThenCutsAtTheEndOrInTheMiddle) {
          20,
          10,
          {60, 30},
-         false,
+         End,
          "名字名字名…",
          10},
-        {"no gap before the ellipsis", "abc  defghijklmnop", 20, 10, {60, 30}, false, "abc…", 10},
-        {"line breaks read as spaces", "ab\ncd", 20, 10, {200, 30}, false, "ab cd", 20},
-        {"a box too small even for the ellipsis", "abc", 20, 10, {5, 30}, false, "", 10},
-        {"an empty box", "abc", 20, 10, {0, 0}, false, "", 20},
+        {"no gap before the ellipsis", "abc  defghijklmnop", 20, 10, {60, 30}, End, "abc…", 10},
+        {"cut at the start keeps what was typed last",
+         "abcdefghijklmnop",
+         20,
+         10,
+         {100, 30},
+         Start,
+         "…hijklmnop",
+         10},
+        {"line breaks read as spaces", "ab\ncd", 20, 10, {200, 30}, End, "ab cd", 20},
+        {"a box too small even for the ellipsis", "abc", 20, 10, {5, 30}, End, "", 10},
+        {"an empty box", "abc", 20, 10, {0, 0}, End, "", 20},
     };
     for (const Case& c : cases) {
-        const engine::FittedLine line =
-            FitLine(c.text, c.size, c.least, c.box, Monospace, c.middle);
+        const engine::FittedLine line = FitLine(c.text, c.size, c.least, c.box, Monospace, c.cut);
         EXPECT_EQ(line.text, c.shown) << c.what;
         EXPECT_EQ(line.pixelSize, c.shownSize) << c.what;
         if (!line.text.empty()) {

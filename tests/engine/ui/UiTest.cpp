@@ -412,6 +412,27 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
     }
 }
 
+TEST_F(UiTest, FittedInputFieldShowsTheEndOfItsValueWhileEditing) {
+    for (TextFit fit : {TextFit::ShrinkLine, TextFit::Wrap}) {
+        LoadUi([&](Transform& canvas) {
+            GameObject& o = Widget(canvas, "field", {0, 0}, {300, 60});
+            InputField& field = o.AddComponent<InputField>();
+            Text& value = Widget(o.transform(), "value", {0, 0}, {300, 60}).AddComponent<Text>();
+            value.fit = fit;
+            field.textComponent = &value;
+        });
+        Text& value = *Object("value").GetComponent<Text>();
+        Click({150, 30});
+        ASSERT_TRUE(Object("field").GetComponent<InputField>()->isFocused());
+        EXPECT_EQ(value.fit, fit == TextFit::Wrap ? TextFit::Wrap : TextFit::ShrinkLineCutStart);
+        Step([](InputState& in) {
+            in.PressKey(KeyCode::Return);
+            in.ReleaseKey(KeyCode::Return);
+        });
+        EXPECT_EQ(value.fit, fit);
+    }
+}
+
 TEST_F(UiTest, InputFieldTakesUtf8UpToItsLimitAndEndsOnReturnOrAPressElsewhere) {
     Strings changes, ends;
     LoadUi([&](Transform& canvas) {
