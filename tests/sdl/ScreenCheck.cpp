@@ -11,6 +11,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace sdltest {
@@ -30,8 +31,10 @@ std::string PathOf(const engine::GameObject& object) {
 }
 
 std::string Describe(const engine::Text& text) {
-    std::string shown = text.text.substr(0, 40);
-    return PathOf(text.gameObject()) + " \"" + shown + (text.text.size() > 40 ? "...\"" : "\"");
+    std::string shown = text.text;
+    engine::utf8::Truncate(shown, 24);
+    return PathOf(text.gameObject()) + " \"" + shown +
+           (shown.size() < text.text.size() ? "...\"" : "\"");
 }
 
 std::string Px(const engine::Rect& r) {

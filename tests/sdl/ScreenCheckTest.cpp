@@ -230,6 +230,7 @@ struct Screen {
     std::function<void(ScreenFixture&, bool longNames)> show;
 };
 
+// Every screen of the game; a new one (the pause overlay, say) is one more row.
 const Screen kScreens[] = {
     {"Welcome", Welcome},
     {"Shop", Shop},
