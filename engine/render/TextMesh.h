@@ -14,6 +14,9 @@ public:
     std::string text;
     glm::vec4 color{1.0f};
     float characterSize = 0.5f;  // world units per line
+    // Widest line in world units (0: no limit); a wider text shrinks to two thirds of its size,
+    // then ends in "…".
+    float maxWidth = 0.0f;
     int sortingOrder = 10;
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-// Calls its listeners when clicked. Needs a Graphic on its object or below it to be hit.
+// Calls its listeners when clicked. Needs a Graphic on its object or below it to be hit. A click
+// counts only when its press, too, came while the button was interactable: a press made before
+// the button took input does not click it on release.
 class Button : public Component,
                public PointerDownHandler,
                public PointerUpHandler,
@@ -24,7 +26,9 @@ public:
     void OnDisable() override;
 
 private:
-    int pressCount_ = 0;  // two fingers may hold it at once
+    int pressCount_ = 0;         // two fingers may hold it at once
+    int armedPresses_ = 0;       // held presses that began while interactable
+    bool releaseArmed_ = false;  // the release just sent was of such a press
 };
 
 }  // namespace engine

@@ -21,7 +21,10 @@ std::uint64_t Canvas::NextSerial() {
 }
 
 float Canvas::scaleFactor() const {
-    return referenceWidth > 0.0f ? static_cast<float>(Screen::width) / referenceWidth : 1.0f;
+    if (referenceWidth <= 0.0f) return 1.0f;
+    const float byWidth = static_cast<float>(Screen::width) / referenceWidth;
+    if (referenceHeight <= 0.0f) return byWidth;
+    return std::min(byWidth, static_cast<float>(Screen::height) / referenceHeight);
 }
 
 glm::vec2 Canvas::screenSize() const {
@@ -39,7 +42,7 @@ RectTransform& Canvas::rectTransform() {
 
 bool Canvas::ScreenChanged() const {
     return !applied_ || appliedScreen_ != glm::ivec2(Screen::width, Screen::height) ||
-           appliedReference_ != referenceWidth;
+           appliedReference_ != glm::vec2(referenceWidth, referenceHeight);
 }
 
 void Canvas::Refresh() {
@@ -51,7 +54,7 @@ void Canvas::Refresh() {
     // Marked first: the relayout below reads this canvas's rect again.
     applied_ = true;
     appliedScreen_ = {Screen::width, Screen::height};
-    appliedReference_ = referenceWidth;
+    appliedReference_ = {referenceWidth, referenceHeight};
 
     const float scale = scaleFactor();
     const Rect before = rect_->RectIn(glm::vec2(0.0f));

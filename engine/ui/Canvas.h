@@ -12,11 +12,14 @@ namespace engine {
 class RectTransform;
 
 // The root of a screen-space overlay: its object sits at the screen centre, scaled so that the
-// canvas is referenceWidth units wide whatever the screen. Widgets below it lay out in canvas
-// units and end up in screen pixels. Canvases are root objects.
+// canvas is referenceWidth units wide whatever the screen, or, with a referenceHeight, at least
+// referenceWidth x referenceHeight (a wide screen then widens the canvas instead of cutting its
+// height). Widgets below it lay out in canvas units and end up in screen pixels. Canvases are root
+// objects.
 class Canvas : public Component {
 public:
     float referenceWidth = 960.0f;
+    float referenceHeight = 0.0f;  // 0: the width alone sets the scale
 
     float scaleFactor() const;
     glm::vec2 screenSize() const;
@@ -39,7 +42,7 @@ private:
 
     RectTransform* rect_ = nullptr;
     glm::ivec2 appliedScreen_{0};
-    float appliedReference_ = 0.0f;
+    glm::vec2 appliedReference_{0.0f};
     bool applied_ = false;
     std::uint64_t serial_ = NextSerial();
 

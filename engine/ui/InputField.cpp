@@ -25,12 +25,14 @@ void InputField::SetText(std::string value) {
 void InputField::ActivateInputField() {
     if (focused_) return;
     focused_ = true;
+    ShowEnd(true);
     if (EventSystem* events = EventSystem::current()) events->SetSelectedGameObject(&gameObject());
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    ShowEnd(false);
     // A copy: a listener clearing the field must not change what the later ones are told.
     const std::string finalText = text_;
     onEndEdit.Invoke(finalText);
@@ -67,6 +69,19 @@ void InputField::TakeTypedText() {
 void InputField::OnDisable() {
     // Hidden mid-edit: the edit is dropped without telling anyone.
     focused_ = false;
+    ShowEnd(false);
+}
+
+void InputField::ShowEnd(bool end) {
+    Text* shown = textComponent.get();
+    if (!shown) return;
+    if (end && shown->fit == TextFit::ShrinkLine) {
+        shown->fit = TextFit::ShrinkLineCutStart;
+        showingEnd_ = true;
+    } else if (!end && showingEnd_) {
+        shown->fit = TextFit::ShrinkLine;
+        showingEnd_ = false;
+    }
 }
 
 void InputField::ShowText() {

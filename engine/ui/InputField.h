@@ -12,7 +12,8 @@ namespace engine {
 class Text;
 
 // A one-line text entry. A click focuses it; while focused it takes the frame's typed text,
-// Backspace removes one code point and Return ends the edit, as does a press anywhere else.
+// Backspace removes one code point and Return ends the edit, as does a press anywhere else. A value
+// fitted to its box with ShrinkLine shows its end while focused, where the typing happens.
 class InputField : public Component,
                    public PointerClickHandler,
                    public SelectHandler,
@@ -46,8 +47,11 @@ private:
     void ShowText();
     std::size_t limit() const;
 
+    void ShowEnd(bool end);
+
     std::string text_;
     bool focused_ = false;
+    bool showingEnd_ = false;
 };
 
 }  // namespace engine

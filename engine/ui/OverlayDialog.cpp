@@ -54,7 +54,7 @@ void OverlayDialog::Tick() {
 void OverlayDialog::Build(const Question& q) {
     Scene& scene = *SceneManager::GetActiveScene();
     GameObject& root = scene.CreateObject("DialogOverlay");
-    root.AddComponent<Canvas>();
+    root.AddComponent<Canvas>().referenceHeight = 540.0f;
     // A dim full-screen layer that catches clicks, so the question is answered before the
     // widgets under it are used.
     GameObject& dim = scene.CreateObject("Dim", &root.transform());

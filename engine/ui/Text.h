@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
@@ -25,6 +26,11 @@ public:
     std::string text;
     int fontSize = 24;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    TextFit fit = TextFit::Wrap;
+    // The least size ShrinkLine goes down to, in canvas units; 0: two thirds of fontSize.
+    int minFontSize = 0;
+
+    int leastFontSize() const { return minFontSize > 0 ? minFontSize : (fontSize * 2 + 2) / 3; }
 };
 
 }  // namespace engine

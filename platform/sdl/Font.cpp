@@ -95,3 +95,16 @@ SDL_Surface* Font::Render(const char* utf8, int pixelSize, int align, int wrapWi
 }
 
 }  // namespace sdl
+
+namespace sdl {
+
+glm::ivec2 Font::Measure(const char* utf8, int pixelSize) {
+    if (!utf8 || !*utf8 || !loaded()) return glm::ivec2(0);
+    Face& face = FaceFor(utf8);
+    if (!Resize(face, pixelSize)) return glm::ivec2(0);
+    int width = 0;
+    if (TTF_SizeUTF8(face.font, utf8, &width, nullptr) != 0) return glm::ivec2(0);
+    return {width, TTF_FontHeight(face.font)};
+}
+
+}  // namespace sdl

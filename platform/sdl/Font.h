@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl {
@@ -28,6 +30,8 @@ public:
     // White text on a transparent surface, lines split at '\n' and, past wrapWidth pixels
     // (0: never), at spaces. align: 0 left, 1 centre, 2 right. Null for nothing to draw.
     SDL_Surface* Render(const char* utf8, int pixelSize, int align, int wrapWidth);
+    // Width and height in pixels of the surface Render would make for one line (no wrap).
+    glm::ivec2 Measure(const char* utf8, int pixelSize);
 
 private:
     struct Face {

@@ -1,6 +1,9 @@
 #include "platform/sdl/TextTextures.h"
 
+#include <cstdlib>
 #include <iterator>
+
+#include "engine/ui/TextFit.h"
 
 namespace sdl {
 
@@ -21,10 +24,22 @@ TextTextures::~TextTextures() {
 
 TextTextures::Block TextTextures::Get(std::string_view text, int pixelSize, int align,
                                       int wrapWidth) {
-    if (text.empty() || pixelSize <= 0 || !font_->loaded()) return {};
-    auto it = entries_.find(KeyView{text, pixelSize, align, wrapWidth});
+    return Lookup(KeyView{text, pixelSize, align, wrapWidth});
+}
+
+TextTextures::Block TextTextures::GetFitted(std::string_view text, int pixelSize, int align,
+                                            const Fit& fit) {
+    if (fit.box.x <= 0 || fit.box.y <= 0) return {};
+    return Lookup(
+        KeyView{text, pixelSize, align, fit.box.x, fit.box.y, fit.leastPixelSize, fit.cut});
+}
+
+TextTextures::Block TextTextures::Lookup(const KeyView& view) {
+    if (view.text.empty() || view.pixelSize <= 0 || !font_->loaded()) return {};
+    auto it = entries_.find(view);
     if (it == entries_.end()) {
-        Key key{std::string(text), pixelSize, align, wrapWidth};
+        Key key{std::string(view.text), view.pixelSize, view.align, view.wrapWidth,
+                view.fitHeight,         view.least,     view.cut};
         Block block = Make(key);
         it = entries_.emplace(std::move(key), Entry{block, frame_}).first;
     }
@@ -33,7 +48,18 @@ TextTextures::Block TextTextures::Get(std::string_view text, int pixelSize, int 
 }
 
 TextTextures::Block TextTextures::Make(const Key& key) {
-    SDL_Surface* surface = font_->Render(key.text.c_str(), key.pixelSize, key.align, key.wrapWidth);
+    SDL_Surface* surface = nullptr;
+    if (key.fitHeight > 0) {
+        const engine::FittedLine line = engine::FitLine(
+            key.text, key.pixelSize, key.least, {key.wrapWidth, key.fitHeight},
+            [this](std::string_view text, int size) {
+                return font_->Measure(std::string(text).c_str(), size);
+            },
+            key.cut);
+        surface = font_->Render(line.text.c_str(), line.pixelSize, key.align, 0);
+    } else {
+        surface = font_->Render(key.text.c_str(), key.pixelSize, key.align, key.wrapWidth);
+    }
     if (!surface) return {};
     Block block;
     block.texture = SDL_CreateTextureFromSurface(renderer_, surface);

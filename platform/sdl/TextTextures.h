@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/TextFit.h"
 #include "platform/sdl/Font.h"
 
 namespace sdl {
@@ -21,7 +22,13 @@ public:
     struct Block {
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         glm::ivec2 size{0};              // texture pixels
-        int pixelSize = 0;               // the font size it was rendered at
+        int pixelSize = 0;               // the font size asked for (a fitted line may be smaller)
+    };
+    // A box that one line is fitted to (engine::FitLine), in texture pixels.
+    struct Fit {
+        glm::ivec2 box{0};
+        int leastPixelSize = 0;
+        engine::TextCut cut = engine::TextCut::End;
     };
 
     TextTextures(SDL_Renderer* renderer, Font& font);
@@ -31,6 +38,8 @@ public:
 
     // align as Font::Render; the text must be NUL-terminated behind the view.
     Block Get(std::string_view text, int pixelSize, int align, int wrapWidth);
+    // One line shrunk or cut with an ellipsis to fit the box.
+    Block GetFitted(std::string_view text, int pixelSize, int align, const Fit& fit);
     // Drops the textures not used for a while.
     void EndFrame();
     std::size_t size() const { return entries_.size(); }
@@ -38,23 +47,31 @@ public:
     std::uint64_t created() const { return created_; }
 
 private:
+    // fitHeight 0: wrapped at wrapWidth; otherwise fitted to wrapWidth x fitHeight.
     struct Key {
         std::string text;
         int pixelSize;
         int align;
         int wrapWidth;
+        int fitHeight = 0;
+        int least = 0;
+        engine::TextCut cut = engine::TextCut::End;
     };
     struct KeyView {
         std::string_view text;
         int pixelSize;
         int align;
         int wrapWidth;
+        int fitHeight = 0;
+        int least = 0;
+        engine::TextCut cut = engine::TextCut::End;
     };
     struct Less {
         using is_transparent = void;
         template <class K>
-        static std::tuple<int, int, int, std::string_view> Tie(const K& k) {
-            return {k.pixelSize, k.align, k.wrapWidth, k.text};
+        static std::tuple<int, int, int, int, int, engine::TextCut, std::string_view> Tie(
+            const K& k) {
+            return {k.pixelSize, k.align, k.wrapWidth, k.fitHeight, k.least, k.cut, k.text};
         }
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
@@ -66,6 +83,7 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
+    Block Lookup(const KeyView& view);
     Block Make(const Key& key);
 
     SDL_Renderer* renderer_;

@@ -169,7 +169,16 @@ UiDrawer::TextPlace UiDrawer::Place(engine::Text& text) {
     const float unitsPerPixel = pixelSize > 0 ? static_cast<float>(text.fontSize) / pixelSize : 0;
     const int wrap = unitsPerPixel > 0 ? static_cast<int>(r.size.x / unitsPerPixel) : 0;
     TextPlace place;
-    place.block = texts_->Get(text.text, pixelSize, Column(text.alignment), wrap);
+    if (text.fit != engine::TextFit::Wrap && unitsPerPixel > 0) {
+        TextTextures::Fit fit;
+        fit.cut = engine::CutOf(text.fit);
+        fit.box = glm::ivec2(r.size / unitsPerPixel);
+        fit.leastPixelSize =
+            static_cast<int>(static_cast<float>(text.leastFontSize()) / unitsPerPixel);
+        place.block = texts_->GetFitted(text.text, pixelSize, Column(text.alignment), fit);
+    } else {
+        place.block = texts_->Get(text.text, pixelSize, Column(text.alignment), wrap);
+    }
     const glm::vec2 size = glm::vec2(place.block.size) * unitsPerPixel;
     place.quad = LocalQuad(m, AlignedCorner(r, size, text.alignment), size);
     return place;
@@ -177,7 +186,9 @@ UiDrawer::TextPlace UiDrawer::Place(engine::Text& text) {
 
 void UiDrawer::DrawText(engine::Text& text, glm::vec4 colour) {
     const TextPlace place = Place(text);
-    if (place.block.texture) painter_->Draw(place.block.texture, place.quad, colour);
+    if (!place.block.texture) return;
+    if (probe_) probe_->BeforeText(text, place.quad, colour);
+    painter_->Draw(place.block.texture, place.quad, colour);
 }
 
 void UiDrawer::DrawCaret(const engine::InputField& field) {

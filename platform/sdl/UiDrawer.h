@@ -20,6 +20,14 @@ namespace sdl {
 class Painter;
 class SpriteTextures;
 
+// Told of every text just before it is drawn, with the frame so far behind it: how layout
+// checks see the texts as drawn.
+class TextProbe {
+public:
+    virtual ~TextProbe() = default;
+    virtual void BeforeText(const engine::Text& text, const Quad& drawn, glm::vec4 colour) = 0;
+};
+
 // Draws every live canvas in creation order, each one's widgets in hierarchy order (parents
 // before children, earlier siblings first), the order GraphicRaycaster hit-tests in.
 class UiDrawer {
@@ -29,6 +37,8 @@ public:
 
     UiDrawer(Painter& painter, SpriteTextures& sprites, TextTextures& texts);
     void Draw();
+    // Null: none.
+    void SetProbe(TextProbe* probe) { probe_ = probe; }
 
     // The widget's rect on the screen.
     static Quad RectQuad(const engine::RectTransform& rect);
@@ -51,6 +61,7 @@ private:
     Painter* painter_;
     SpriteTextures* sprites_;
     TextTextures* texts_;
+    TextProbe* probe_ = nullptr;
 };
 
 }  // namespace sdl

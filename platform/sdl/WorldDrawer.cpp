@@ -102,10 +102,20 @@ void WorldDrawer::DrawSprite(const engine::SpriteRenderer& sprite) const {
 void WorldDrawer::DrawText(const engine::TextMesh& text) const {
     const glm::mat4& m = text.transform().localToWorldMatrix();
     const float linePixels = text.characterSize * pixelsPerUnit_ * glm::length(Axis(m, 1));
-    const TextTextures::Block block = texts_->Get(text.text, BucketUp(linePixels), 1, 0);
-    if (!block.texture) return;
+    const int pixelSize = BucketUp(linePixels);
+    if (pixelSize <= 0) return;
     // World units per texture pixel, so the line is characterSize tall.
-    const float unitsPerPixel = text.characterSize / static_cast<float>(block.pixelSize);
+    const float unitsPerPixel = text.characterSize / static_cast<float>(pixelSize);
+    TextTextures::Block block;
+    if (text.maxWidth > 0.0f) {
+        TextTextures::Fit fit;
+        fit.box = {static_cast<int>(text.maxWidth / unitsPerPixel), 2 * pixelSize};
+        fit.leastPixelSize = (pixelSize * 2 + 2) / 3;
+        block = texts_->GetFitted(text.text, pixelSize, 1, fit);
+    } else {
+        block = texts_->Get(text.text, pixelSize, 1, 0);
+    }
+    if (!block.texture) return;
     Quad quad;
     quad.xEdge = Axis(m, 0) * (static_cast<float>(block.size.x) * unitsPerPixel * pixelsPerUnit_);
     quad.yEdge = Axis(m, 1) * (static_cast<float>(block.size.y) * unitsPerPixel * pixelsPerUnit_);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
@@ -15,6 +16,18 @@ RankBar* Bar(const std::vector<RankBar*>& bars, std::size_t k) {
     return k < bars.size() ? bars[k] : nullptr;
 }
 }  // namespace
+
+void GameoverPanelManager::OnEnable() {
+    for (engine::Button* button : buttons)
+        button->interactable = false;
+    StartCoroutine(TakeInputAfterGrace());
+}
+
+engine::Routine GameoverPanelManager::TakeInputAfterGrace() {
+    co_await engine::WaitForSeconds(inputGrace);
+    for (engine::Button* button : buttons)
+        button->interactable = true;
+}
 
 void GameoverPanelManager::InitData() {
     ++fills;

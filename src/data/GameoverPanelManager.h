@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 }  // namespace engine
@@ -17,14 +19,21 @@ public:
     engine::GameObject* barObject = nullptr;
     engine::Image* gameoverImage = nullptr;
     engine::Image* gameoverTextImage = nullptr;
+    // The panel's own buttons. They take no input for inputGrace seconds after the panel shows,
+    // so a tap meant for the match (a skill at the moment of death) does not leave the results.
+    std::vector<engine::Button*> buttons;
+    float inputGrace = 0.5f;
 
     void InitData();
     void InitOverData();
+    void OnEnable() override;
 
     // Times the panel was filled and the coins its rows credited, for the run's summary.
     int fills = 0;
     int creditedCoins = 0;
 
 private:
+    engine::Routine TakeInputAfterGrace();
+
     int myBodyIndex = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
 #include "src/frontend/SkinPanelManager.h"
@@ -15,12 +16,17 @@ void Show(engine::Image* image, bool shown) {
 void DisplayItem::Init(const std::string& name) {
     skinName = name;
     if (mainImage) mainImage->sprite = "Character/" + name;
+    if (nameText) nameText->text = name;
+    const auto price = GameData::skinCostList.find(name);
+    if (priceText && price != GameData::skinCostList.end())
+        priceText->text = std::to_string(price->second);
     CheckLockState();
 }
 
 void DisplayItem::CheckLockState() {
     isLocked = GameDataManager::playerData ? GameDataManager::playerData->IsLocked(skinName) : true;
     Show(lockImage, isLocked);
+    if (priceTag) priceTag->SetActive(isLocked);
 }
 
 void DisplayItem::SetSelectState() {
@@ -36,6 +42,7 @@ void DisplayItem::CancelSelectState() {
 void DisplayItem::UnlockSkin() {
     isLocked = false;
     Show(lockImage, false);
+    if (priceTag) priceTag->SetActive(false);
     if (GameDataManager::playerData) GameDataManager::playerData->SetLocked(skinName, false);
     SetSelectState();
     if (SkinPanelManager::instance) SkinPanelManager::instance->SetBuyInfo(0);

@@ -6,8 +6,10 @@
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
+class GameObject;
 class Image;
-}
+class Text;
+}  // namespace engine
 
 // One tile of the skin shop.
 class DisplayItem : public engine::Component, public engine::PointerDownHandler {
@@ -17,6 +19,10 @@ public:
     engine::Image* mainImage = nullptr;
     std::string skinName = "js1";
     bool isLocked = false;
+    // What the tile says: the skin's name, and its price (beside a coin) while it is locked.
+    engine::Text* nameText = nullptr;
+    engine::Text* priceText = nullptr;
+    engine::GameObject* priceTag = nullptr;
 
     void Init(const std::string& name);
     void CheckLockState();

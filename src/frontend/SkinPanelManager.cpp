@@ -17,7 +17,7 @@ namespace {
 // The container's arrangement: five tiles a row.
 constexpr int kColumns = 5;
 constexpr float kCellWidth = 170.0f;
-constexpr float kCellHeight = 210.0f;
+constexpr float kCellHeight = 184.0f;
 }  // namespace
 
 void SkinPanelManager::OnDestroy() {

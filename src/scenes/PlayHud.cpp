@@ -97,6 +97,17 @@ void BuildSkills(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     }
 }
 
+// Backings over the world are opaque plain fills: the cheapest thing to draw in software.
+constexpr glm::vec4 kBacking{0.1f, 0.13f, 0.2f, 1.0f};
+
+// A text over the world stands on a dark backing of its own (an image on the same object, drawn
+// first), so it reads over any floor or swarm.
+engine::Text& AddBackedText(GameObject& o, const std::string& text, int size,
+                            engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    AddImage(o, "", kBacking).raycastTarget = false;
+    return AddLine(o, text, size, align);
+}
+
 void BuildStatus(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     GameObject& bar = Widget(scene, canvas, "HealthBar", {{0, 1}, {0, 1}, {240, 22}, {20, -20}});
     AddImage(bar, "UI/BarBack", {0.2f, 0.2f, 0.2f, 0.8f}).raycastTarget = false;
@@ -105,40 +116,47 @@ void BuildStatus(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     hud.healthInbar->fillMethod = engine::Image::FillMethod::Horizontal;
     hud.healthInbar->raycastTarget = false;
 
-    GameObject& count = Widget(scene, canvas, "ItemCount", {{0, 1}, {0, 1}, {200, 40}, {20, -50}});
-    hud.scoreText = &AddText(count, "0", 30, engine::TextAnchor::MiddleLeft);
+    GameObject& count = Widget(scene, canvas, "ItemCount", {{0, 1}, {0, 1}, {110, 40}, {20, -50}});
+    hud.scoreText = &AddBackedText(count, "0", 28);
 
-    GameObject& clock = Widget(scene, canvas, "Clock", {{0.5f, 1}, {0.5f, 1}, {200, 50}, {0, -16}});
-    hud.timeText = &AddText(clock, "02:00", 40);
+    GameObject& clock = Widget(scene, canvas, "Clock", {{0.5f, 1}, {0.5f, 1}, {140, 50}, {0, -12}});
+    hud.timeText = &AddBackedText(clock, "02:00", 38);
 
     GameObject& countdown =
-        Widget(scene, canvas, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {400, 140}, {0, 40}});
-    hud.startPlayTimeCutdownText = &AddText(countdown, "准备", 96);
+        Widget(scene, canvas, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {260, 130}, {0, 40}});
+    hud.startPlayTimeCutdownText = &AddBackedText(countdown, "准备", 96);
 
+    // The hint names the Body killed: a long name is cut in its middle, so "被击杀了" stays.
     GameObject& hint =
-        Widget(scene, canvas, "HintPanel", {{0.5f, 1}, {0.5f, 1}, {420, 56}, {0, -80}});
-    hud.hintPanel = &AddImage(hint, "UI/Panel", {1, 1, 1, 1});
+        Widget(scene, canvas, "HintPanel", {{0.5f, 1}, {0.5f, 1}, {440, 56}, {0, -72}});
+    hud.hintPanel = &AddImage(hint, "UI/PanelDark", {1, 1, 1, 1});
     hud.hintPanel->raycastTarget = false;
     GameObject& hintLabel =
-        Widget(scene, hint, "HintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {400, 48}, {0, 0}});
-    hud.hintText = &AddText(hintLabel, "", 28);
+        Widget(scene, hint, "HintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {416, 48}, {0, 0}});
+    hud.hintText = &AddLine(hintLabel, "", 28, engine::TextAnchor::MiddleCenter,
+                            engine::TextFit::ShrinkLineCutMiddle);
     hint.SetActive(false);
 }
 
+// The board on a dark panel; a row that is too long loses the middle of its name, never its
+// place or its count.
 void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
-    GameObject& panel = Widget(scene, canvas, "LeadershipPanel",
-                               {{1, 1}, {1, 1}, {220, 26.0f * kRankRows}, {-12, -12}});
+    GameObject& board = Widget(scene, canvas, "RankingBoard",
+                               {{1, 1}, {1, 1}, {236, 26.0f * kRankRows + 12}, {-8, -8}});
+    AddImage(board, "", kBacking).raycastTarget = false;
+    GameObject& panel = Widget(scene, board, "LeadershipPanel",
+                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {220, 26.0f * kRankRows}, {0, 0}});
     for (int i = 0; i < kRankRows; ++i) {
         GameObject& row =
             Widget(scene, panel, "RankRow", {{0, 1}, {0, 1}, {220, 26}, {0, -26.0f * i}});
-        AddText(row, "", 20, engine::TextAnchor::MiddleLeft);
+        AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle);
     }
     hud.leadershipPanel = &panel;
 }
 
 RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
     const float y =
-        index < 4 ? -70.0f - 56.0f * static_cast<float>(index) : -70.0f - 56.0f * 4 - 16.0f;
+        index < 4 ? -62.0f - 54.0f * static_cast<float>(index) : -62.0f - 54.0f * 4 - 12.0f;
     GameObject& row = Widget(scene, parent, "RankBar", {{0.5f, 1}, {0.5f, 1}, {560, 50}, {0, y}});
     RankBar& bar = row.AddComponent<RankBar>();
     GameObject& head = Widget(scene, row, "Head", {{0, 0.5f}, {0, 0.5f}, {44, 44}, {8, 0}});
@@ -149,31 +167,33 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
         float x, width;
         engine::Text** field;
     };
-    const Column columns[] = {{"Rank", 64, 100, &bar.rankText},
-                              {"Name", 170, 190, &bar.nameText},
-                              {"Score", 370, 110, &bar.scoreText},
-                              {"Reward", 500, 60, &bar.rewardText}};
+    const Column columns[] = {{"Rank", 60, 84, &bar.rankText},
+                              {"Name", 150, 180, &bar.nameText},
+                              {"Score", 336, 122, &bar.scoreText},
+                              {"Reward", 498, 60, &bar.rewardText}};
     for (const Column& c : columns) {
         GameObject& o = Widget(scene, row, c.name, {{0, 0.5f}, {0, 0.5f}, {c.width, 44}, {c.x, 0}});
-        *c.field = &AddText(o, "", 24, engine::TextAnchor::MiddleLeft);
-        (*c.field)->color = {0.15f, 0.15f, 0.2f, 1};
+        *c.field = &AddLine(o, "", 24, engine::TextAnchor::MiddleLeft);
+        (*c.field)->color = kPaper;
     }
-    GameObject& coin = Widget(scene, row, "Coin", {{0, 0.5f}, {0, 0.5f}, {30, 30}, {466, 0}});
+    GameObject& coin = Widget(scene, row, "Coin", {{0, 0.5f}, {0, 0.5f}, {28, 28}, {466, 0}});
     bar.rewardImage = &AddImage(coin, "UI/Coin");
     bar.rewardImage->raycastTarget = false;
     return bar;
 }
 
+// Over a layer that hides the match and takes its presses; its buttons wait out a grace time.
 void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
+    // Opaque: a translucent layer over the whole screen costs milliseconds in software.
+    GameObject& layer = Backdrop(scene, canvas, "GameoverPanel", {0.04f, 0.05f, 0.08f, 1.0f});
+    GameoverPanelManager& results = layer.AddComponent<GameoverPanelManager>();
     GameObject& panel =
-        Widget(scene, canvas, "GameoverPanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});
-    AddImage(panel,
-             "UI/Panel");  // opaque: a translucent tint over this much screen is slow in software
-    GameoverPanelManager& results = panel.AddComponent<GameoverPanelManager>();
+        Widget(scene, layer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});
+    AddImage(panel, "UI/PanelDark");
     GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 380}, {0, 0}});
     results.barObject = &bars;
-    GameObject& title = Widget(scene, bars, "Title", {{0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -10}});
-    AddText(title, "排行榜", 34).color = {0.15f, 0.15f, 0.2f, 1};
+    GameObject& title = Widget(scene, bars, "Title", {{0.5f, 1}, {0.5f, 1}, {400, 46}, {0, -10}});
+    AddLine(title, "排行榜", 34).color = kPaper;
     for (int i = 0; i < 5; ++i)
         results.barList.push_back(&BuildRankRow(scene, bars, i));
     GameObject& over =
@@ -183,18 +203,17 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
 
     UIManager* target = &hud;
     GameObject& restart =
-        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 18}});
-    AddButton(scene, restart, "UI/Button", "再来一局").onClick.AddListener([target] {
-        target->RestartGame();
-    });
+        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 16}});
+    engine::Button& again = AddButton(scene, restart, "UI/Button", "再来一局");
+    again.onClick.AddListener([target] { target->RestartGame(); });
     GameObject& back =
-        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 18}});
-    AddButton(scene, back, "UI/Button", "返回").onClick.AddListener([target] {
-        target->GotoScens(0);
-    });
+        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 16}});
+    engine::Button& leave = AddButton(scene, back, "UI/Button", "返回");
+    leave.onClick.AddListener([target] { target->GotoScens(0); });
+    results.buttons = {&again, &leave};
 
     hud.gameoverPanel = &results;
-    panel.SetActive(false);
+    layer.SetActive(false);
 }
 
 }  // namespace
@@ -202,7 +221,7 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
 UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::Canvas>().referenceHeight = 540.0f;
     UIManager& hud = canvas.AddComponent<UIManager>();
     BuildStatus(scene, canvas, hud);
     BuildRanking(scene, canvas, hud);

@@ -61,6 +61,7 @@ void BuildBody(GameObject& root) {
     GameObject& label = scene.CreateObject("NameText", &root.transform());
     body.nameText = &label.AddComponent<engine::TextMesh>();
     body.nameText->color = {1, 1, 1, 1};
+    body.nameText->maxWidth = 5.0f;  // a long name shrinks, then is cut, over its Body
 
     GameObject& bar = scene.CreateObject("HealthBar", &root.transform());
     auto& back = bar.AddComponent<engine::SpriteRenderer>();

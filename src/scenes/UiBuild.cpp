@@ -37,16 +37,36 @@ engine::Text& AddText(engine::GameObject& o, const std::string& text, int size,
 }
 
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const char* sprite,
-                          const std::string& label, int labelSize) {
+                          const std::string& label, int labelSize, glm::vec4 labelColour) {
     AddImage(o, sprite);
     engine::Button& button = o.AddComponent<engine::Button>();
     if (!label.empty()) {
-        const glm::vec2 size = engine::RectTransform::Of(o).sizeDelta;
+        // Clear of the rounded ends.
+        const glm::vec2 size = engine::RectTransform::Of(o).sizeDelta - glm::vec2(24.0f, 8.0f);
         engine::GameObject& text =
             Widget(scene, o, "Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0}});
-        AddText(text, label, labelSize).color = {0.1f, 0.1f, 0.15f, 1.0f};
+        AddLine(text, label, labelSize).color = labelColour;
     }
     return button;
+}
+
+engine::Text& AddLine(engine::GameObject& o, const std::string& text, int size,
+                      engine::TextAnchor align, engine::TextFit fit) {
+    engine::Text& t = AddText(o, text, size, align);
+    t.fit = fit;
+    return t;
+}
+
+engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                             glm::vec4 colour) {
+    engine::GameObject& o = scene.CreateObject(name, &parent.transform());
+    engine::RectTransform& rect = engine::RectTransform::Of(o);
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    AddImage(o, "", colour);
+    return o;
 }
 
 }  // namespace scenes::ui

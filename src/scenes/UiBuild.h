@@ -29,8 +29,22 @@ engine::Image& AddImage(engine::GameObject& o, const char* sprite,
                         glm::vec4 color = glm::vec4(1.0f));
 engine::Text& AddText(engine::GameObject& o, const std::string& text, int size,
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
-// An image button with a label.
+// Text on the light panels and buttons, and on the dark ones.
+inline constexpr glm::vec4 kInk{0.1f, 0.1f, 0.15f, 1.0f};
+inline constexpr glm::vec4 kPaper{1.0f, 1.0f, 1.0f, 1.0f};
+// The yellow of the player's own name, rows and labels.
+inline constexpr glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
+
+// An image button with a label that shrinks to fit it.
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const char* sprite,
-                          const std::string& label, int labelSize = 28);
+                          const std::string& label, int labelSize = 28,
+                          glm::vec4 labelColour = kInk);
+// One line that shrinks, then ends in "…", to stay in its box (a name, a row).
+engine::Text& AddLine(engine::GameObject& o, const std::string& text, int size,
+                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                      engine::TextFit fit = engine::TextFit::ShrinkLine);
+// A stretched layer over the whole parent: a dim backdrop that also stops presses.
+engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,
+                             glm::vec4 colour);
 
 }  // namespace scenes::ui

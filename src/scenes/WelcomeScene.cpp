@@ -27,100 +27,129 @@ void BuildTile(GameObject& root) {
     engine::RectTransform& rect = engine::RectTransform::Of(root);
     rect.anchorMin = rect.anchorMax = {0.5f, 1.0f};
     rect.pivot = {0.5f, 1.0f};
-    rect.sizeDelta = {150, 190};
+    rect.sizeDelta = {150, 176};
     AddImage(root, "UI/ShopTile");
     DisplayItem& item = root.AddComponent<DisplayItem>();
-    GameObject& skin =
-        Widget(scene, root, "Skin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {110, 110}, {0, 10}});
+    GameObject& skin = Widget(scene, root, "Skin", {{0.5f, 0.5f}, {0.5f, 0.5f}, {92, 92}, {0, 30}});
     item.mainImage = &AddImage(skin, "Character/js1");
     item.mainImage->raycastTarget = false;
-    GameObject& lock = Widget(scene, root, "Lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {56, 56}, {0, 10}});
+    GameObject& lock = Widget(scene, root, "Lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {48, 48}, {0, 30}});
     item.lockImage = &AddImage(lock, "UI/Lock");
     item.lockImage->raycastTarget = false;
-    GameObject& mark = Widget(scene, root, "Selected", {{1, 1}, {1, 1}, {44, 44}, {-6, -6}});
+    GameObject& mark = Widget(scene, root, "Selected", {{1, 1}, {1, 1}, {40, 40}, {-6, -6}});
     item.selectImage = &AddImage(mark, "UI/Selected");
     item.selectImage->raycastTarget = false;
     mark.SetActive(false);
+    GameObject& name =
+        Widget(scene, root, "Name", {{0.5f, 0.5f}, {0.5f, 0.5f}, {130, 26}, {0, -30}});
+    item.nameText = &AddLine(name, "", 20);
+    item.nameText->color = kInk;
+    // The price on the tile's lower band, beside a coin.
+    GameObject& tag = Widget(scene, root, "Price", {{0.5f, 0}, {0.5f, 0}, {124, 28}, {0, 18}});
+    GameObject& coin = Widget(scene, tag, "Coin", {{0, 0.5f}, {0, 0.5f}, {24, 24}, {12, 0}});
+    AddImage(coin, "UI/Coin").raycastTarget = false;
+    GameObject& price = Widget(scene, tag, "PriceText", {{0, 0.5f}, {0, 0.5f}, {76, 28}, {42, 0}});
+    item.priceText = &AddLine(price, "", 20, engine::TextAnchor::MiddleLeft);
+    item.priceText->color = kInk;
+    item.priceTag = &tag;
 }
 
+// The shop over a dim layer that hides the menu and stops its presses; the coin balance stays
+// drawn above it (built later, see BuildWelcome).
 void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welcome) {
+    GameObject& shopLayer = Backdrop(scene, canvas, "SkinPanel", {0.05f, 0.07f, 0.12f, 0.85f});
+    SkinPanelManager& shop = shopLayer.AddComponent<SkinPanelManager>();
     GameObject& panel =
-        Widget(scene, canvas, "SkinPanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {900, 520}, {0, 0}});
-    AddImage(panel, "UI/Panel", {0.95f, 0.95f, 1.0f, 0.98f});
-    SkinPanelManager& shop = panel.AddComponent<SkinPanelManager>();
+        Widget(scene, shopLayer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {880, 450}, {0, -36}});
+    AddImage(panel, "UI/PanelWide");
     shop.displayItemTemplate = MakeShopTileTemplate();
     GameObject& content =
-        Widget(scene, panel, "Content", {{0.5f, 1}, {0.5f, 1}, {860, 420}, {0, -20}});
+        Widget(scene, panel, "Content", {{0.5f, 1}, {0.5f, 1}, {860, 360}, {0, -8}});
     shop.content = &content;
 
     GameObject& buy =
-        Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-120, 20}});
+        Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {-210, 14}});
     shop.buyButton = &AddButton(scene, buy, "UI/Button", "购买");
-    GameObject& cost = Widget(scene, buy, "Cost", {{1, 0.5f}, {0, 0.5f}, {120, 48}, {16, 0}});
-    shop.costText = &AddText(cost, "", 28, engine::TextAnchor::MiddleLeft);
+    GameObject& coin = Widget(scene, buy, "Coin", {{1, 0.5f}, {0, 0.5f}, {32, 32}, {14, 0}});
+    AddImage(coin, "UI/Coin").raycastTarget = false;
+    GameObject& cost = Widget(scene, buy, "Cost", {{1, 0.5f}, {0, 0.5f}, {110, 48}, {52, 0}});
+    shop.costText = &AddLine(cost, "", 28, engine::TextAnchor::MiddleLeft);
+    shop.costText->color = kInk;
     SkinPanelManager* shopPtr = &shop;
     shop.buyButton->onClick.AddListener([shopPtr] { shopPtr->BuySkin(); });
     buy.SetActive(false);
 
     GameObject& close =
-        Widget(scene, panel, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {180, 20}});
+        Widget(scene, panel, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {230, 14}});
     engine::Button& closeButton = AddButton(scene, close, "UI/Button", "关闭");
-    GameObject* panelPtr = &panel;
-    closeButton.onClick.AddListener([shopPtr, panelPtr] { shopPtr->CloseSkinPanel(*panelPtr); });
+    GameObject* layerPtr = &shopLayer;
+    closeButton.onClick.AddListener([shopPtr, layerPtr] { shopPtr->CloseSkinPanel(*layerPtr); });
 
-    welcome.skinPanel = &panel;
-    panel.SetActive(false);  // hidden until the profile is loaded and the head is pressed
+    welcome.skinPanel = &shopLayer;
+    shopLayer.SetActive(false);  // hidden until the profile is loaded and the head is pressed
+}
+
+// A mode button: its icon on the left, its label in the space right of it.
+engine::Button& BuildModeButton(engine::Scene& scene, GameObject& canvas, const char* name, float x,
+                                const char* sprite, const char* icon, const char* label) {
+    GameObject& o = Widget(scene, canvas, name, {{0.5f, 0}, {0.5f, 0}, {256, 96}, {x, 70}});
+    AddImage(o, sprite);
+    engine::Button& button = o.AddComponent<engine::Button>();
+    GameObject& picture = Widget(scene, o, "Icon", {{0, 0.5f}, {0, 0.5f}, {68, 68}, {16, 2}});
+    AddImage(picture, icon).raycastTarget = false;
+    GameObject& text = Widget(scene, o, "Label", {{0, 0.5f}, {0, 0.5f}, {148, 72}, {92, 3}});
+    AddLine(text, label, 32).color = kPaper;
+    return button;
 }
 
 void BuildWelcome(engine::Scene& scene) {
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
     GameObject& canvas = scene.CreateObject("Canvas");
-    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::Canvas>().referenceHeight = 540.0f;
     WelcomeUIManager& welcome = canvas.AddComponent<WelcomeUIManager>();
 
-    GameObject& back =
-        Widget(scene, canvas, "Background", {{0.5f, 0.5f}, {0.5f, 0.5f}, {960, 960}, {0, 0}});
-    AddImage(back, "UI/Background", {0.6f, 0.7f, 0.9f, 1.0f}).raycastTarget = false;
+    GameObject& back = Backdrop(scene, canvas, "Background", glm::vec4(1.0f));
+    back.GetComponent<engine::Image>()->sprite = "UI/Background";
+    back.GetComponent<engine::Image>()->color = {0.6f, 0.7f, 0.9f, 1.0f};
+    back.GetComponent<engine::Image>()->raycastTarget = false;
 
-    GameObject& title = Widget(scene, canvas, "Title", {{0.5f, 1}, {0.5f, 1}, {600, 90}, {0, -40}});
-    AddText(title, "Swarm Arena", 64).color = {1.0f, 0.92156863f, 0.015686275f, 1.0f};
+    GameObject& title = Widget(scene, canvas, "Title", {{0.5f, 1}, {0.5f, 1}, {560, 90}, {0, -30}});
+    AddLine(title, "Swarm Arena", 64).color = kYellow;
 
     GameObject& head =
-        Widget(scene, canvas, "HeadButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {128, 128}, {0, 90}});
+        Widget(scene, canvas, "HeadButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {128, 128}, {0, 70}});
     welcome.headButton = &AddButton(scene, head, "Character/js1", "");
 
     GameObject& name =
-        Widget(scene, canvas, "NameInput", {{0.5f, 0.5f}, {0.5f, 0.5f}, {320, 56}, {0, -10}});
-    AddImage(name, "UI/Panel", {1, 1, 1, 0.9f});
+        Widget(scene, canvas, "NameInput", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -34}});
+    AddImage(name, "UI/Panel", {1, 1, 1, 0.95f});
     engine::InputField& field = name.AddComponent<engine::InputField>();
-    field.characterLimit = 16;
     GameObject& nameLabel =
-        Widget(scene, name, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 48}, {0, 0}});
-    engine::Text& nameText = AddText(nameLabel, "", 30);
-    nameText.color = {0.1f, 0.1f, 0.15f, 1};
+        Widget(scene, name, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {336, 48}, {0, 0}});
+    engine::Text& nameText = AddLine(nameLabel, "", 30);
+    nameText.color = kInk;
     field.textComponent = &nameText;
     welcome.nameInput = &field;
     WelcomeUIManager* w = &welcome;
     field.onEndEdit.AddListener([w](const std::string&) { w->SetName(); });
 
+    welcome.relaxingButton = &BuildModeButton(scene, canvas, "RelaxingButton", -150,
+                                              "UI/ButtonRelaxing", "UI/IconRelaxing", "休闲模式");
+    welcome.battleButton = &BuildModeButton(scene, canvas, "BattleButton", 150, "UI/ButtonBattle",
+                                            "UI/IconBattle", "战斗模式");
+
+    BuildShop(scene, canvas, welcome);
+
+    // Drawn after the shop, so the balance stays in sight while shopping.
     GameObject& coins = Widget(scene, canvas, "Coins", {{0, 1}, {0, 1}, {48, 48}, {24, -24}});
     AddImage(coins, "UI/Coin").raycastTarget = false;
     GameObject& coinsLabel =
         Widget(scene, coins, "CoinsText", {{1, 0.5f}, {0, 0.5f}, {200, 48}, {10, 0}});
-    welcome.coinsText = &AddText(coinsLabel, "0", 32, engine::TextAnchor::MiddleLeft);
+    welcome.coinsText = &AddLine(coinsLabel, "0", 32, engine::TextAnchor::MiddleLeft);
 
     GameObject& level = Widget(scene, canvas, "Level", {{1, 1}, {1, 1}, {160, 48}, {-24, -24}});
-    welcome.xpText = &AddText(level, "Lv.1", 32, engine::TextAnchor::MiddleRight);
-
-    GameObject& relaxing =
-        Widget(scene, canvas, "RelaxingButton", {{0.5f, 0}, {0.5f, 0}, {256, 96}, {-150, 70}});
-    welcome.relaxingButton = &AddButton(scene, relaxing, "UI/ButtonRelaxing", "休闲模式", 32);
-    GameObject& battle =
-        Widget(scene, canvas, "BattleButton", {{0.5f, 0}, {0.5f, 0}, {256, 96}, {150, 70}});
-    welcome.battleButton = &AddButton(scene, battle, "UI/ButtonBattle", "战斗模式", 32);
-
-    BuildShop(scene, canvas, welcome);
+    welcome.xpText = &AddLine(level, "Lv.1", 32, engine::TextAnchor::MiddleRight);
 }
 
 }  // namespace

@@ -114,4 +114,21 @@ TEST_F(WorldDraw, WorldTextAndParticlesCoverPixels) {
     EXPECT_GT(CountUnlike(110, 50, 130, 70, kBlack), 4);  // the burst around (120, 60)
 }
 
+// A 200-character name over a Body stays within its label's width: shrunk, then cut with "…".
+TEST_F(WorldDraw, LongWorldTextKeepsToItsWidth) {
+    engine::TextMesh* text = nullptr;
+    Load([&](Scene& s) {
+        AddCamera(s);
+        text = &s.CreateObject("Name").AddComponent<engine::TextMesh>();
+        for (int i = 0; i < 100; ++i)
+            text->text += "名n";
+        text->characterSize = 1.0f;
+        text->maxWidth = 6.0f;  // 60 pixels around the screen's centre, x 50 to 110
+    });
+    Frames(1);
+    EXPECT_GT(CountUnlike(50, 50, 110, 70, kBlack), 40);
+    EXPECT_EQ(CountUnlike(0, 40, 49, 80, kBlack), 0);
+    EXPECT_EQ(CountUnlike(111, 40, 160, 80, kBlack), 0);
+}
+
 }  // namespace sdltest

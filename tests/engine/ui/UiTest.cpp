@@ -126,6 +126,23 @@ TEST_F(UiTest, CanvasScalesToReferenceWidth) {
     }
 }
 
+TEST_F(UiTest, CanvasWithAReferenceHeightKeepsItWholeOnWideScreens) {
+    struct Case {
+        int width, height;
+        glm::vec2 size;  // the canvas, in canvas units
+    };
+    // 16:9 as the reference; 20:9 widens the canvas, 4:3 makes it taller.
+    for (Case c : {Case{1280, 720, {960, 540}}, Case{1600, 720, {1200, 540}},
+                   Case{960, 720, {960, 720}}, Case{800, 600, {960, 720}}}) {
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Canvas& canvas = LoadUi();
+        canvas.referenceHeight = 540.0f;
+        Step();
+        ExpectNear(canvas.rectTransform().rect().size, c.size, std::to_string(c.width));
+    }
+}
+
 TEST_F(UiTest, RectFollowsAnchorsPivotAndSize) {
     struct Case {
         const char* what;
@@ -359,6 +376,21 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
          },
          true, 0},
         {"not interactable", [=](UiTest& t) { t.Click(onLabel); }, false, 0},
+        {"pressed before it took input, released after",
+         [=](UiTest& t) {
+             t.Step([=](InputState& in) { in.PressMouse(0, onLabel); });
+             Object("button").GetComponent<Button>()->interactable = true;
+             t.Step([=](InputState& in) { in.ReleaseMouse(0, onLabel); });
+         },
+         false, 0},
+        {"a fresh press once it takes input",
+         [=](UiTest& t) {
+             t.Step([=](InputState& in) { in.PressMouse(0, onLabel); });
+             Object("button").GetComponent<Button>()->interactable = true;
+             t.Step([=](InputState& in) { in.ReleaseMouse(0, onLabel); });
+             t.Click(onLabel);
+         },
+         false, 1},
     };
     for (const Case& c : cases) {
         int clicks = 0;
@@ -377,6 +409,27 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
         EXPECT_EQ(Log::Contains("fault in onClick of button: broken listener"), c.clicks > 0)
             << c.what;
         EXPECT_FALSE(Object("button").GetComponent<Button>()->pressed()) << c.what;
+    }
+}
+
+TEST_F(UiTest, FittedInputFieldShowsTheEndOfItsValueWhileEditing) {
+    for (TextFit fit : {TextFit::ShrinkLine, TextFit::Wrap}) {
+        LoadUi([&](Transform& canvas) {
+            GameObject& o = Widget(canvas, "field", {0, 0}, {300, 60});
+            InputField& field = o.AddComponent<InputField>();
+            Text& value = Widget(o.transform(), "value", {0, 0}, {300, 60}).AddComponent<Text>();
+            value.fit = fit;
+            field.textComponent = &value;
+        });
+        Text& value = *Object("value").GetComponent<Text>();
+        Click({150, 30});
+        ASSERT_TRUE(Object("field").GetComponent<InputField>()->isFocused());
+        EXPECT_EQ(value.fit, fit == TextFit::Wrap ? TextFit::Wrap : TextFit::ShrinkLineCutStart);
+        Step([](InputState& in) {
+            in.PressKey(KeyCode::Return);
+            in.ReleaseKey(KeyCode::Return);
+        });
+        EXPECT_EQ(value.fit, fit);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "../GameFixture.h"
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/ai/BodyAIManager.h"
 #include "src/data/GameoverPanelManager.h"
@@ -115,3 +116,36 @@ TEST_F(ResultsTest, ConfirmOpensTheStorePage) {
 }
 
 }  // namespace
+
+// A tap meant for a skill at the moment of death lands where the panel's buttons appear: they
+// wait half a second, and a press made before then does not count when it is released later.
+TEST_F(ResultsTest, ButtonsTakeInputOnlyAfterTheGraceTime) {
+    Match(3);
+    MapManager::myBody->ChangeHealth(-1000.0f);
+    GameoverPanelManager& panel = *UIManager::instance->gameoverPanel;
+    ASSERT_EQ(panel.buttons.size(), 2u);
+    int clicks = 0;
+    for (engine::Button* b : panel.buttons)
+        b->onClick.AddListener([&clicks] { ++clicks; });
+    auto tap = [](engine::Button& b) {
+        const engine::PointerEventData data;
+        b.OnPointerDown(data);
+        b.OnPointerUp(data);
+        b.OnPointerClick(data);
+    };
+    Frames(1);
+    for (engine::Button* b : panel.buttons) {
+        EXPECT_FALSE(b->interactable);
+        tap(*b);
+    }
+    Frames(20);  // 0.35 s: a press begins, and is released once the buttons take input
+    engine::Button& back = *panel.buttons[1];
+    back.OnPointerDown({});
+    Frames(12);  // 0.55 s
+    EXPECT_TRUE(back.interactable);
+    back.OnPointerUp({});
+    back.OnPointerClick({});
+    EXPECT_EQ(clicks, 0);
+    tap(back);
+    EXPECT_EQ(clicks, 1);
+}

@@ -1,0 +1,258 @@
+#include "ScreenCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace sdltest {
+
+namespace {
+
+// Rounding of a drawn quad to whole pixels.
+constexpr float kSlack = 1.0f;
+// Antialiased corners of a panel may lie behind a line's ends.
+constexpr float kContrastShareAllowed = 0.01f;
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* p = object.transform().parent(); p; p = p->parent())
+        path = p->gameObject().name + "/" + path;
+    return path;
+}
+
+std::string Describe(const engine::Text& text) {
+    std::string shown = text.text;
+    engine::utf8::Truncate(shown, 24);
+    return PathOf(text.gameObject()) + " \"" + shown +
+           (shown.size() < text.text.size() ? "...\"" : "\"");
+}
+
+std::string Px(const engine::Rect& r) {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "[%.0f,%.0f %.0fx%.0f]", r.min.x, r.min.y, r.size.x,
+                  r.size.y);
+    return buffer;
+}
+
+engine::Rect Bounds(const sdl::Quad& q) {
+    const glm::vec2 corners[] = {q.origin, q.origin + q.xEdge, q.origin + q.yEdge,
+                                 q.origin + q.xEdge + q.yEdge};
+    glm::vec2 lo = corners[0];
+    glm::vec2 hi = corners[0];
+    for (glm::vec2 c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return {lo, hi - lo};
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
+           inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    const glm::vec2 lo = glm::max(a.min, b.min);
+    const glm::vec2 hi = glm::min(a.max(), b.max());
+    return hi.x - lo.x > kSlack && hi.y - lo.y > kSlack;
+}
+
+float Linear(float c) {
+    return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+float Luminance(glm::vec3 c) {
+    return 0.2126f * Linear(c.x) + 0.7152f * Linear(c.y) + 0.0722f * Linear(c.z);
+}
+
+glm::vec3 Rgb(Uint32 argb) {
+    return glm::vec3(static_cast<float>((argb >> 16) & 0xFF),
+                     static_cast<float>((argb >> 8) & 0xFF), static_cast<float>(argb & 0xFF)) /
+           255.0f;
+}
+
+// Every drawn Graphic in draw order: canvases in creation order, each one depth first.
+void Walk(const engine::Transform& node, std::vector<const engine::Graphic*>& out) {
+    const engine::GameObject& object = node.gameObject();
+    if (!object.activeInHierarchy()) return;
+    for (const auto& owned : object.components()) {
+        const auto* graphic = dynamic_cast<const engine::Graphic*>(owned.get());
+        if (graphic && graphic->isActiveAndEnabled() && graphic->color.w > 0.0f)
+            out.push_back(graphic);
+    }
+    for (const engine::Transform* child : node.children())
+        Walk(*child, out);
+}
+
+std::vector<const engine::Graphic*> DrawOrder() {
+    std::vector<const engine::Graphic*> order;
+    for (engine::Canvas* canvas : engine::Canvas::liveCanvases()) {
+        if (!canvas->transform().parent()) Walk(canvas->transform(), order);
+    }
+    return order;
+}
+
+bool Within(const engine::Transform& node, const engine::Transform& root) {
+    for (const engine::Transform* t = &node; t; t = t->parent()) {
+        if (t == &root) return true;
+    }
+    return false;
+}
+
+// What is drawn before the last full-screen layer (a backdrop, a dim overlay) is hidden by it.
+std::size_t FirstShown(const std::vector<const engine::Graphic*>& order, glm::ivec2 size) {
+    const engine::Rect screen{{0, 0}, glm::vec2(size)};
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (dynamic_cast<const engine::Text*>(order[i])) continue;
+        const auto* rect = order[i]->gameObject().GetComponent<engine::RectTransform>();
+        if (rect && Inside(screen, rect->worldRect())) first = i + 1;
+    }
+    return first;
+}
+
+}  // namespace
+
+ScreenCheck::ScreenCheck(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_GetRendererOutputSize(renderer_, &screen_.x, &screen_.y);
+}
+
+std::vector<std::string> ScreenCheck::Run(sdl::SdlPlatform& platform, const engine::Scene& scene) {
+    ScreenCheck check(platform.renderer());
+    platform.drawer().SetTextProbe(&check);
+    platform.drawer().Draw(scene);
+    SDL_RenderFlush(platform.renderer());
+    platform.drawer().SetTextProbe(nullptr);
+    return check.Faults();
+}
+
+float ScreenCheck::Contrast(glm::vec3 a, glm::vec3 b) {
+    const float la = Luminance(a);
+    const float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+void ScreenCheck::BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) {
+    Drawn d{&text, Bounds(drawn), colour, {}};
+    // The frame so far, under the text's rect: what it is read against.
+    const int x0 = std::max(0, static_cast<int>(std::floor(d.rect.min.x)));
+    const int x1 = std::min(screen_.x, static_cast<int>(std::ceil(d.rect.max().x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(d.rect.min.y)));
+    const int y1 = std::min(screen_.y, static_cast<int>(std::ceil(d.rect.max().y)));
+    if (x1 > x0 && y1 > y0) {
+        const SDL_Rect area{x0, screen_.y - y1, x1 - x0, y1 - y0};
+        d.behind.resize(static_cast<std::size_t>(area.w * area.h));
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, d.behind.data(),
+                             area.w * 4);
+    }
+    texts_.push_back(std::move(d));
+}
+
+std::vector<std::string> ScreenCheck::Faults() const {
+    std::vector<std::string> faults;
+    const std::vector<const engine::Graphic*> order = DrawOrder();
+    const std::size_t firstShown = FirstShown(order, screen_);
+    auto place = [&](const engine::Graphic* g) {
+        return static_cast<std::size_t>(std::find(order.begin(), order.end(), g) - order.begin());
+    };
+    std::vector<const Drawn*> visible;
+    for (const Drawn& d : texts_) {
+        const std::size_t at = place(d.text);
+        if (at < order.size() && at >= firstShown) visible.push_back(&d);
+    }
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        CheckText(*visible[i], faults);
+        // Only what stands behind a text on purpose may share its place: its own panels.
+        const std::size_t at = place(visible[i]->text);
+        for (std::size_t k = firstShown; k < order.size(); ++k) {
+            const engine::Graphic* image = order[k];
+            if (dynamic_cast<const engine::Text*>(image)) continue;
+            if (Within(visible[i]->text->transform(), image->transform())) continue;
+            const engine::Rect r =
+                image->gameObject().GetComponent<engine::RectTransform>()->worldRect();
+            if (!Overlap(r, visible[i]->rect)) continue;
+            faults.push_back((k < at ? "text runs over " : "text covered by ") +
+                             PathOf(image->gameObject()) + ": " + Describe(*visible[i]->text));
+        }
+        for (std::size_t j = i + 1; j < visible.size(); ++j) {
+            if (Overlap(visible[i]->rect, visible[j]->rect))
+                faults.push_back("texts overlap: " + Describe(*visible[i]->text) + " " +
+                                 Px(visible[i]->rect) + " and " + Describe(*visible[j]->text) +
+                                 " " + Px(visible[j]->rect));
+        }
+    }
+    CheckButtons(faults);
+    return faults;
+}
+
+void ScreenCheck::CheckText(const Drawn& d, std::vector<std::string>& faults) const {
+    const engine::Rect box =
+        d.text->gameObject().GetComponent<engine::RectTransform>()->worldRect();
+    if (!Inside(d.rect, box))
+        faults.push_back("text leaves its box: " + Describe(*d.text) + " drawn " + Px(d.rect) +
+                         " in " + Px(box));
+    if (!Inside(d.rect, {{0, 0}, glm::vec2(screen_)}))
+        faults.push_back("text leaves the screen: " + Describe(*d.text) + " " + Px(d.rect));
+    if (d.behind.empty()) return;
+    std::size_t poor = 0;
+    float worst = 21.0f;
+    const glm::vec3 ink(d.colour);
+    for (Uint32 pixel : d.behind) {
+        const glm::vec3 back = Rgb(pixel);
+        // A translucent text is seen mixed with what lies behind it.
+        const float contrast = Contrast(glm::mix(back, ink, d.colour.w), back);
+        worst = std::min(worst, contrast);
+        if (contrast < kMinContrast) ++poor;
+    }
+    if (static_cast<float>(poor) > kContrastShareAllowed * static_cast<float>(d.behind.size())) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " (%.2f:1 at worst, %.0f%% below %.1f:1)", worst,
+                      100.0f * static_cast<float>(poor) / static_cast<float>(d.behind.size()),
+                      kMinContrast);
+        faults.push_back("text hard to read: " + Describe(*d.text) + buffer);
+    }
+}
+
+void ScreenCheck::CheckButtons(std::vector<std::string>& faults) const {
+    const std::vector<const engine::Graphic*> order = DrawOrder();
+    const engine::Rect screen{{0, 0}, glm::vec2(screen_)};
+    const std::size_t firstShown = FirstShown(order, screen_);
+    for (std::size_t i = firstShown; i < order.size(); ++i) {
+        const engine::GameObject& object = order[i]->gameObject();
+        const auto* button = object.GetComponent<engine::Button>();
+        // One look per button: at its first graphic.
+        if (!button || !button->isActiveAndEnabled() ||
+            (i > firstShown && &order[i - 1]->gameObject() == &object))
+            continue;
+        const engine::RectTransform& rect = *object.GetComponent<engine::RectTransform>();
+        const engine::Rect r = rect.worldRect();
+        if (!Inside(r, screen))
+            faults.push_back("button off the screen: " + PathOf(object) + " " + Px(r));
+        const glm::vec2 centre = r.center();
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            const engine::GameObject& other = order[j]->gameObject();
+            if (Within(other.transform(), object.transform())) continue;  // its own label, icon
+            const auto* otherRect = other.GetComponent<engine::RectTransform>();
+            if (otherRect && otherRect->Contains(centre)) {
+                faults.push_back("button covered: " + PathOf(object) + " under " + PathOf(other));
+                break;
+            }
+        }
+        const engine::Graphic* hit = engine::GraphicRaycaster::Raycast(centre);
+        if (!hit || !Within(hit->transform(), object.transform()))
+            faults.push_back("button does not take a press at its centre: " + PathOf(object) +
+                             (hit ? " (" + PathOf(hit->gameObject()) + " does)" : ""));
+    }
+}
+
+}  // namespace sdltest

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL_render.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Rect.h"
+#include "platform/sdl/UiDrawer.h"
+
+namespace engine {
+class Scene;
+}
+namespace sdl {
+class SdlPlatform;
+}
+
+namespace sdltest {
+
+// What a player must be able to read and press on any screen, checked on one frame drawn with the
+// software renderer:
+// - no two visible texts overlap, and none leaves its box or the screen (the extent as drawn,
+//   after fitting or wrapping, with the font's own metrics);
+// - every visible text has a contrast of at least 4.5:1 (WCAG) against the pixels drawn behind it;
+// - every visible button lies wholly on the screen, and nothing drawn later covers its centre.
+// What lies under the topmost full-screen layer (a dim overlay, the backdrop) counts as hidden.
+class ScreenCheck final : public sdl::TextProbe {
+public:
+    static constexpr float kMinContrast = 4.5f;
+
+    // Draws the active scene once and returns one line per fault (none: the screen is fine).
+    static std::vector<std::string> Run(sdl::SdlPlatform& platform, const engine::Scene& scene);
+
+    // WCAG 2 contrast ratio of two sRGB colours (components in [0, 1]).
+    static float Contrast(glm::vec3 a, glm::vec3 b);
+
+    void BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) override;
+
+private:
+    struct Drawn {
+        const engine::Text* text;
+        engine::Rect rect;  // screen pixels, origin bottom-left
+        glm::vec4 colour;
+        std::vector<Uint32> behind;  // ARGB under the rect, clipped to the screen
+    };
+
+    explicit ScreenCheck(SDL_Renderer* renderer);
+    std::vector<std::string> Faults() const;
+    void CheckText(const Drawn& d, std::vector<std::string>& faults) const;
+    void CheckButtons(std::vector<std::string>& faults) const;
+
+    SDL_Renderer* renderer_;
+    glm::ivec2 screen_{0};
+    std::vector<Drawn> texts_;
+};
+
+}  // namespace sdltest
