@@ -1,5 +1,6 @@
 #include "../GameFixture.h"
 
+#include <climits>
 #include <fstream>
 
 #include "engine/ui/Button.h"
@@ -123,6 +124,31 @@ TEST_F(ProfileTest, CoinChangesAreWrittenThrough) {
     EXPECT_NE(SaveFile().find(R"("coinsNumber":100)"), std::string::npos);
     GameData::AddCoins(1);
     EXPECT_NE(SaveFile().find(R"("coinsNumber":501)"), std::string::npos);
+}
+
+// The balance sums wide and saturates at both ends of int, in the store, the record and the file;
+// a wrapped sum would turn a rich player poor or a debt into riches.
+TEST_F(ProfileTest, CoinSumSaturatesAtBothEndsOfTheIntRange) {
+    struct Case {
+        int balance;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, 10, INT_MAX},  {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 5, 5, INT_MAX},
+        {INT_MIN + 5, -10, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN}, {INT_MIN + 5, -5, INT_MIN},
+        {INT_MAX, INT_MIN, -1},      {INT_MIN, INT_MAX, -1},      {0, INT_MIN, INT_MIN},
+    };
+    Welcome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        GameData::SetCoins(c.balance);
+        GameData::AddCoins(c.amount);
+        EXPECT_EQ(GameData::GetCoins(), c.expected);
+        EXPECT_EQ(GameDataManager::playerData->coinsNumber, c.expected);
+        EXPECT_NE(SaveFile().find("\"coinsNumber\":" + std::to_string(c.expected) + ","),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ProfileTest, NameEditIsSaved) {

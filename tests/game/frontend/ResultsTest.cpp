@@ -103,6 +103,29 @@ TEST_F(ResultsTest, FeedbackQuestionAboutOnceInThreeUntilAnswered) {
     EXPECT_EQ(AndroidNativeManager::questionsAsked, total);
 }
 
+// One match end in three asks, counted exactly over a seeded run: a rate of one in two or one in
+// four, or a draw from another range, changes the count. The generator is seeded just before the
+// end, so only the question's own draw decides. The dialog is left open, so it is never answered.
+TEST_F(ResultsTest, FeedbackQuestionIsAskedAtExactlyItsSeededRate) {
+    constexpr int kEnds = 300;
+    auto askedOver = [&](std::uint64_t firstSeed) {
+        int asked = 0;
+        for (std::uint64_t seed = firstSeed; seed < firstSeed + kEnds; ++seed) {
+            Play(0, 0, seed);
+            engine::Random::InitState(seed);
+            const int before = AndroidNativeManager::questionsAsked;
+            UIManager::instance->ShowGameoverPanel();
+            asked += AndroidNativeManager::questionsAsked - before;
+        }
+        return asked;
+    };
+    EXPECT_EQ(askedOver(1), 102);
+    EXPECT_EQ(askedOver(1001), 104);
+    EXPECT_EQ(GameData::HasRated(), 0);
+    GameData::SetRateState(true);
+    EXPECT_EQ(askedOver(1), 0) << "an answered question is never asked again";
+}
+
 TEST_F(ResultsTest, ConfirmOpensTheStorePage) {
     platform.dialog().SetStandingAnswer(true);
     for (std::uint64_t seed = 1; seed <= 40 && GameData::HasRated() == 0; ++seed) {
