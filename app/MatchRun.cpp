@@ -21,6 +21,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/ProfileLoader.h"
 #include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
@@ -202,7 +203,6 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         script = std::move(*loaded.script);
     }
     ResetGameState(o, seed);
-    const int coinsBefore = GameData::GetCoins();
     headless::HeadlessPlatform platform(std::move(script));
     engine::Engine engine(platform);
     RegisterGameScenes(o);
@@ -212,6 +212,9 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         report.exitCode = 2;
         return report;
     }
+    // The balance the player has, from the save file, whichever scene the run starts in.
+    if (o.scene != kDemoSceneName) ProfileLoader::EnsureLoaded();
+    const int coinsBefore = GameData::GetCoins();
 
     const bool untilEnd = o.untilEnd || o.matches > 0;
     const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;
