@@ -163,6 +163,48 @@ TEST_F(ProfileTest, NameEditIsSaved) {
     EXPECT_EQ(GameData::GetPlayerName(), "");
 }
 
+// Any name a person types or pastes is kept whole; only a name beyond thousands of characters is
+// cut, at a character boundary, so the save file stays far below the loader's size guard.
+TEST_F(ProfileTest, LongNamesAreKeptWholeUpToTheirBound) {
+    auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += unit;
+        return text;
+    };
+    const std::size_t bound = PlayerData::kMaxNameCharacters;
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"200 characters", repeat("a", 200), repeat("a", 200)},
+        {"the bound in Chinese", repeat("名", bound), repeat("名", bound)},
+        {"past the bound", repeat("名", bound + 50), repeat("名", bound)},
+        {"four-byte characters past the bound", repeat("😀", bound + 1), repeat("😀", bound)},
+    };
+    // Compared whole but reported by size: a failure must not print kilobytes of name.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataDir);
+        Welcome();
+        WelcomeUIManager::instance->nameInput->SetText(c.typed);
+        WelcomeUIManager::instance->SetName();
+        EXPECT_TRUE(GameData::GetPlayerName() == c.kept) << GameData::GetPlayerName().size();
+        EXPECT_LT(SaveFile().size(), std::size_t{64} << 10);
+        Welcome();  // read back through the loader
+        EXPECT_TRUE(GameData::GetPlayerName() == c.kept) << GameData::GetPlayerName().size();
+        EXPECT_TRUE(WelcomeUIManager::instance->nameInput->text() == c.kept);
+    }
+    // Stored by any other way, bytes that are no text are bounded too, and a character at the
+    // byte bound is left out whole rather than cut in two.
+    GameData::SetPlaterName(std::string(PlayerData::kMaxNameBytes * 2, '\x80'));
+    EXPECT_EQ(GameData::GetPlayerName().size(), PlayerData::kMaxNameBytes);
+    GameData::SetPlaterName(std::string(PlayerData::kMaxNameBytes - 1, '\x80') + "名名");
+    EXPECT_EQ(GameData::GetPlayerName().size(), PlayerData::kMaxNameBytes - 1);
+    EXPECT_TRUE(engine::Log::Contains("the player name is cut to its first 4096 characters"));
+}
+
 TEST_F(ProfileTest, ModeButtonsStartTheMatch) {
     Welcome();
     WelcomeUIManager::instance->battleButton->onClick.Invoke();
