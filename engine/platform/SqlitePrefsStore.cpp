@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -32,6 +33,21 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
     if (text == nullptr) return {};
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
+// A stored value as the game may read it: an int in range or a text; anything else is skipped.
+std::optional<MemoryPrefsStore::Value> RowValue(sqlite3_stmt* row) {
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t number = sqlite3_column_int64(row, 1);
+            if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+            return static_cast<int>(number);
+        }
+        case SQLITE_TEXT:
+            return ColumnText(row, 1);
+        default:
+            return std::nullopt;
+    }
 }
 
 bool IsDamage(int code) {
@@ -116,11 +132,15 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
     Status status = EnsureParentFolder(file) ? store->OpenDatabase() : Status::Unavailable;
     if (status == Status::Corrupt) {
+        // Read through the connection that is open: it sees the -wal too, and reading changes
+        // nothing in the files that are kept.
+        const Salvaged salvaged = store->Salvage();
         // Moved while still open: closing a connection to a file SQLite cannot read deletes the
         // -wal and -shm files by name, and those belong with the kept copy.
         const bool moved = MoveAside(file);
         store->CloseDatabase();
         status = moved ? store->OpenDatabase() : Status::Unavailable;
+        if (status == Status::Ok) store->Restore(salvaged);
     }
     if (status != Status::Ok) {
         store->CloseDatabase();
@@ -200,20 +220,58 @@ SqlitePrefsStore::Status SqlitePrefsStore::LoadValues() {
 }
 
 bool SqlitePrefsStore::LoadRow(sqlite3_stmt* row) {
+    std::optional<MemoryPrefsStore::Value> value = RowValue(row);
+    if (!value) return false;
     const std::string key = ColumnText(row, 0);
-    switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_INTEGER: {
-            const std::int64_t number = sqlite3_column_int64(row, 1);
-            if (number < INT_MIN || number > INT_MAX) return false;
-            cache_.SetInt(key, static_cast<int>(number));
-            return true;
-        }
-        case SQLITE_TEXT:
-            cache_.SetString(key, ColumnText(row, 1));
-            return true;
-        default:
-            return false;
+    if (const int* number = std::get_if<int>(&*value)) {
+        cache_.SetInt(key, *number);
+    } else {
+        cache_.SetString(key, std::get<std::string>(*value));
     }
+    return true;
+}
+
+SqlitePrefsStore::Salvaged SqlitePrefsStore::Salvage() {
+    Salvaged out;
+    if (db_ == nullptr) return out;
+    std::set<std::string, std::less<>> seen;
+    // A scan stops at the first damaged page; one from each end reads all on either side of it.
+    for (const char* sql : {"SELECT key, value FROM prefs ORDER BY rowid",
+                            "SELECT key, value FROM prefs ORDER BY rowid DESC"}) {
+        Statement select;
+        if (sqlite3_prepare_v2(db_, sql, -1, &select.handle, nullptr) != SQLITE_OK) break;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+            std::string key = ColumnText(select.handle, 0);
+            std::optional<MemoryPrefsStore::Value> value = RowValue(select.handle);
+            if (value && seen.insert(key).second) out.emplace_back(std::move(key), *value);
+        }
+        if (rc == SQLITE_DONE) break;  // the whole table was read
+    }
+    return out;
+}
+
+void SqlitePrefsStore::Restore(const Salvaged& values) {
+    if (values.empty()) {
+        Log::Line("prefs: nothing could be read from the damaged " + file_.string());
+        return;
+    }
+    // One commit for all, not one sync per value.
+    const bool batched = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value)) {
+            SetInt(key, *number);
+        } else {
+            SetString(key, std::get<std::string>(value));
+        }
+    }
+    if (batched && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Line("prefs: could not save the values carried over to " + file_.string() + ": " +
+                  sqlite3_errmsg(db_) + " (kept in memory)");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Log::Line("prefs: carried " + std::to_string(values.size()) + " value" +
+              (values.size() == 1 ? "" : "s") + " over from the damaged " + file_.string());
 }
 
 SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {

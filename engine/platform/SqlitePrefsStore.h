@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
@@ -48,6 +50,11 @@ private:
     Status Configure();
     Status LoadValues();
     bool LoadRow(sqlite3_stmt* row);
+    // What can still be read from a damaged database, before it is moved aside.
+    using Salvaged = std::vector<std::pair<std::string, MemoryPrefsStore::Value>>;
+    Salvaged Salvage();
+    // Into the fresh database: a kept answer or setting is not asked for again.
+    void Restore(const Salvaged& values);
     Status PrepareStatements();
     void LoadReadOnly();
     void CloseDatabase();

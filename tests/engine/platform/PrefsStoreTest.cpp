@@ -109,7 +109,8 @@ TEST(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         {
             auto store = SqlitePrefsStore::Open(file);
             ASSERT_TRUE(store->Persistent());
-            EXPECT_FALSE(store->HasKey("key1"));
+            // Only the smashed database still has pages to read values from.
+            EXPECT_EQ(store->HasKey("key1"), i == 2);
             store->SetInt("best", 9);
         }
         EXPECT_TRUE(Log::Contains("was damaged"));
@@ -125,6 +126,49 @@ TEST(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         EXPECT_EQ(ReadFile(aside), damaged[i]);
         EXPECT_EQ(ReadFile(aside.string() + "-wal"), "stale");
     }
+}
+
+// A damaged database keeps what can still be read: the fresh one starts with every value on the
+// pages before and after the damage, each with its type, so an answer once given (the feedback
+// question's) is not asked for again.
+TEST(SqlitePrefsStoreTest, DamagedFileCarriesOverEveryValueStillReadable) {
+    TempFolder temp;
+    const fs::path file = temp / "prefs.db";
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->SetInt("hasrataed", 1);
+        store->SetString("keyPlayerName", "老玩家");
+        store->SetString("digits", "42");
+        for (int i = 0; i < 200; ++i)
+            store->SetString("filler" + std::to_string(i), std::string(900, 'v'));
+        store->SetInt("keyPlayerLevel", 4);
+    }
+    std::string bytes = ReadFile(file);
+    bytes.replace(bytes.size() / 2, 3 * 4096, 3 * 4096, '\x5a');
+    fs::remove(file);
+    temp.Write("prefs.db", bytes);
+    Log::Clear();
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        ASSERT_TRUE(store->Persistent());
+        EXPECT_TRUE(Log::Contains("was damaged"));
+        EXPECT_EQ(store->GetInt("hasrataed"), 1);
+        EXPECT_EQ(store->GetString("keyPlayerName"), "老玩家");
+        EXPECT_EQ(store->GetString("digits"), "42");
+        EXPECT_FALSE(store->HasKey("digits") && store->GetInt("digits", -1) != -1);
+        EXPECT_EQ(store->GetInt("keyPlayerLevel"), 4) << "after the damaged pages";
+        int fillers = 0;
+        for (int i = 0; i < 200; ++i)
+            fillers += store->HasKey("filler" + std::to_string(i));
+        EXPECT_GT(fillers, 150);
+        EXPECT_LT(fillers, 200) << "the damage hit no value: the test damages the wrong pages";
+        EXPECT_TRUE(Log::Contains("prefs: carried " + std::to_string(fillers + 4) +
+                                  " values over from the damaged " + file.string()));
+    }
+    // Written to the fresh file, not only kept in memory.
+    auto reopened = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("hasrataed"), 1);
+    EXPECT_EQ(reopened->GetInt("keyPlayerLevel"), 4);
 }
 
 TEST(SqlitePrefsStoreTest, UnusableLocationKeepsValuesInMemory) {
