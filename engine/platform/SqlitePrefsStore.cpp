@@ -68,7 +68,7 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suffix) {
     const fs::path from = file.string() + suffix;
     std::error_code ec;
-    if (!fs::exists(from, ec)) return true;
+    if (!fs::exists(fs::symlink_status(from, ec))) return true;  // a dangling link is there too
     fs::rename(from, aside.string() + suffix, ec);
     if (!ec) return true;
     fs::remove(from, ec);
@@ -77,19 +77,41 @@ bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suff
     return false;
 }
 
-bool MoveAside(const fs::path& file) {
+bool MoveAside(const fs::path& file, const std::string& why = "was damaged") {
     const fs::path aside = Files::AsideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
-    if (ec) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         Log::Line("prefs: cannot move damaged " + file.string() + " aside: " + ec.message());
         return false;
     }
     const bool wal = MoveCompanion(file, aside, "-wal");
     const bool shm = MoveCompanion(file, aside, "-shm");
-    Log::Line("prefs: " + file.string() + " was damaged; kept it as " + aside.string() +
+    Log::Line("prefs: " + file.string() + " " + why + "; kept it as " + aside.string() +
               " and started a fresh one");
     return wal && shm;
+}
+
+bool IsSymlink(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(file, ec));
+}
+
+// A link would let the store read and write a file outside the data folder, wherever it points;
+// such a file is no store of ours, so the link is kept aside like a damaged file. The link itself
+// is moved (rename does not follow it); its target is not touched.
+bool MoveLinksAside(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = file.string() + suffix;
+        if (!IsSymlink(path)) continue;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(path, ec);
+        const std::string what = *suffix == '\0' ? "is a symbolic link to " + target.string()
+                                                 : std::string("has a symbolic link as its ") +
+                                                       suffix + " (to " + target.string() + ")";
+        return MoveAside(file, what);
+    }
+    return true;
 }
 
 // The few characters that would end the path part of a file: URI.
@@ -130,7 +152,8 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
-    Status status = EnsureParentFolder(file) ? store->OpenDatabase() : Status::Unavailable;
+    Status status = EnsureParentFolder(file) && MoveLinksAside(file) ? store->OpenDatabase()
+                                                                     : Status::Unavailable;
     if (status == Status::Corrupt) {
         // Read through the connection that is open: it sees the -wal too, and reading changes
         // nothing in the files that are kept.
@@ -154,7 +177,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
 SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
     cache_.Clear();
     const int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot open");
     // A second game instance holding the lock briefly should not turn saves into failures.
     sqlite3_busy_timeout(db_, 2000);
@@ -292,9 +316,11 @@ void SqlitePrefsStore::LoadReadOnly() {
     // immutable: no locks, no -wal or -shm, so this works where nothing may be written. Changes
     // still waiting in a -wal are missed, which is acceptable for a best-effort read.
     const std::string uri = "file:" + UriPath(file_) + "?immutable=1";
-    const bool loaded = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                        nullptr) == SQLITE_OK &&
-                        QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
+    const bool loaded =
+        sqlite3_open_v2(uri.c_str(), &db_,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK &&
+        QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
     CloseDatabase();
     if (!loaded) {
         cache_.Clear();

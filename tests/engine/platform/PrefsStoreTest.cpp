@@ -171,6 +171,45 @@ TEST(SqlitePrefsStoreTest, DamagedFileCarriesOverEveryValueStillReadable) {
     EXPECT_EQ(reopened->GetInt("keyPlayerLevel"), 4);
 }
 
+// A prefs.db (or its -wal) that is a symbolic link is no store of ours: the link is kept aside
+// like a damaged file and a fresh store started, and the file it points to is never touched.
+TEST(SqlitePrefsStoreTest, SymbolicLinkIsKeptAsideAndNotFollowed) {
+    TempFolder temp;
+    const fs::path outside = temp / "outside.db";
+    {
+        auto elsewhere = SqlitePrefsStore::Open(outside);
+        elsewhere->SetInt("keyCoinNunber", 99999);
+    }
+    const std::string before = ReadFile(outside);
+    const fs::path dangling = temp / "nowhere.db";
+    for (const char* suffix : {"", "-wal"}) {
+        for (const fs::path& target : {outside, dangling}) {
+            SCOPED_TRACE(std::string(suffix) + " -> " + target.string());
+            const fs::path folder = temp / ("data" + std::string(suffix) + target.stem().string());
+            fs::create_directories(folder);
+            const fs::path file = folder / "prefs.db";
+            fs::create_symlink(target, file.string() + suffix);
+            Log::Clear();
+            {
+                auto store = SqlitePrefsStore::Open(file);
+                ASSERT_TRUE(store->Persistent());
+                EXPECT_FALSE(store->HasKey("keyCoinNunber"));
+                store->SetInt("keyCoinNunber", 10);
+            }
+            EXPECT_TRUE(Log::Contains("symbolic link")) << suffix;
+            EXPECT_TRUE(Log::Contains("started a fresh one"));
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file)));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dangling))) << "created through the link";
+            EXPECT_EQ(ReadFile(outside), before);
+            EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("keyCoinNunber"), 10);
+            int links = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                links += fs::is_symlink(entry.symlink_status());
+            EXPECT_EQ(links, 1) << "the link is kept aside";
+        }
+    }
+}
+
 TEST(SqlitePrefsStoreTest, UnusableLocationKeepsValuesInMemory) {
     TempFolder temp;
     temp.Write("file.txt", "not a folder");
