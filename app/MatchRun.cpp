@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataLock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/ui/Text.h"
@@ -142,6 +143,8 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
                    {"dead", GameData::isMybodyDeath},
                    {"place", PlayerPlace(*map)}};
+    // False when another process holds the data folder (or none can be held): nothing is saved.
+    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held;
     if (!o.json) return j;
     ordered_json ranking = ordered_json::array();
     for (const Body* b : map->gameBodyList) {

@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const FileSyscalls* gCalls = nullptr;  // the real ones
+bool gReadOnly = false;
+bool gReadOnlyTold = false;
 
 const FileSyscalls& Calls() {
     return gCalls != nullptr ? *gCalls : FileSyscalls::System();
@@ -132,6 +134,15 @@ const FileSyscalls& FileSyscalls::System() {
     return calls;
 }
 
+void Files::SetReadOnly(bool readOnly) {
+    gReadOnly = readOnly;
+    gReadOnlyTold = false;
+}
+
+bool Files::ReadOnly() {
+    return gReadOnly;
+}
+
 void Files::SetSyscalls(const FileSyscalls* calls) {
     gCalls = calls;
 }
@@ -190,6 +201,14 @@ std::optional<std::string> Files::ReadAll(const fs::path& file) {
 }
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
+    if (gReadOnly) {
+        if (!gReadOnlyTold) {
+            Log::Line("files: not writing " + file.string() +
+                      ": another process holds the data folder (further writes are not logged)");
+        }
+        gReadOnlyTold = true;
+        return false;
+    }
     if (file.filename().empty()) {
         LogFailure("write", file, "no file name");
         return false;

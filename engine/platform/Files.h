@@ -41,6 +41,10 @@ public:
     [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,
                                           std::string_view content);
     static bool Exists(const std::filesystem::path& path);
+    // While set, WriteAtomic writes nothing and says so once: another process holds the data
+    // folder (see DataLock), and this one plays with what it has in memory.
+    static void SetReadOnly(bool readOnly);
+    static bool ReadOnly();
     // Tests only: the calls WriteAtomic makes from now on; nullptr puts the real ones back.
     static void SetSyscalls(const FileSyscalls* calls);
     // Deletes what writes cut short by a crash left in folder: files named as WriteAtomic names

@@ -174,6 +174,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     return store;
 }
 
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const fs::path& file) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
+    if (!IsSymlink(file)) store->LoadReadOnly(false);
+    // Writes go to memory only; the store has said why in the log.
+    store->reportedFailures_.insert(kMemoryOnly);
+    return store;
+}
+
 SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
     cache_.Clear();
     const int rc =
@@ -310,17 +318,18 @@ SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {
     return rc == SQLITE_OK ? Status::Ok : Fail(rc, "cannot prepare");
 }
 
-void SqlitePrefsStore::LoadReadOnly() {
+void SqlitePrefsStore::LoadReadOnly(bool immutable) {
     std::error_code ec;
     if (!fs::is_regular_file(file_, ec)) return;
     // immutable: no locks, no -wal or -shm, so this works where nothing may be written. Changes
     // still waiting in a -wal are missed, which is acceptable for a best-effort read.
-    const std::string uri = "file:" + UriPath(file_) + "?immutable=1";
-    const bool loaded =
+    const std::string uri = "file:" + UriPath(file_) + (immutable ? "?immutable=1" : "?mode=ro");
+    const bool opened =
         sqlite3_open_v2(uri.c_str(), &db_,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) == SQLITE_OK &&
-        QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
+                        nullptr) == SQLITE_OK;
+    if (opened) sqlite3_busy_timeout(db_, 2000);  // a live writer's commit in progress
+    const bool loaded = opened && QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
     CloseDatabase();
     if (!loaded) {
         cache_.Clear();

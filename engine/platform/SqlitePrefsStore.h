@@ -25,6 +25,11 @@ public:
     // an unwritable location leaves the store in memory only (see Persistent()).
     [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
 
+    // The saved values, read while another process holds the file; nothing is ever written and
+    // a damaged file is left as it is. Persistent() is false.
+    [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(
+        const std::filesystem::path& file);
+
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
     SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
@@ -56,7 +61,9 @@ private:
     // Into the fresh database: a kept answer or setting is not asked for again.
     void Restore(const Salvaged& values);
     Status PrepareStatements();
-    void LoadReadOnly();
+    // immutable: for a file nobody may write (no locks, no -wal); else a plain read-only
+    // connection, which sees what a live writer has committed to its -wal.
+    void LoadReadOnly(bool immutable = true);
     void CloseDatabase();
     Status Fail(int code, std::string_view what);
 

@@ -134,6 +134,6 @@ void KeepPreviousGeneration() {
 
 bool GameDataManager::OneTouchSave() {
     const std::string text = SavaToString();
-    KeepPreviousGeneration();
+    if (!engine::Files::ReadOnly()) KeepPreviousGeneration();
     return FileManager::WriteAndSaveToTxt(text, savaPath);
 }

@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 
 // A file that cannot be read is kept for a person to look at, never overwritten.
 void KeepAside(const fs::path& file, const std::string& why) {
+    if (engine::Files::ReadOnly()) {
+        // The process that holds the folder deals with it; this one only reads.
+        engine::Log::Line("the profile " + file.string() + " " + why + ": left as it is");
+        return;
+    }
     const fs::path aside = engine::Files::AsideName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
