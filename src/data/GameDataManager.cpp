@@ -41,6 +41,19 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
     }
     unusable.emplace_back(key);
 }
+
+// Read back from disk rather than remembered: only what is really there, and a profile, is kept.
+void KeepPreviousGeneration() {
+    const std::filesystem::path folder = engine::Files::DataPath();
+    const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
+    std::optional<std::string> current = engine::Files::ReadAll(folder / GameDataManager::savaPath);
+    if (!current || current->size() > ProfileLoader::kMaxProfileBytes) return;
+    const ordered_json j = ordered_json::parse(*current, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return;
+    if (engine::Files::ReadAll(previous) == current) return;  // already kept by an earlier save
+    if (!engine::Files::WriteAtomic(previous, *current))
+        engine::Log::Line("the previous save could not be kept; saving the profile anyway");
+}
 }  // namespace
 
 PlayerData GameDataManager::NewProfile() {
@@ -116,21 +129,6 @@ std::optional<PlayerData> GameDataManager::GetPlayerData(const std::string& text
 std::string GameDataManager::PreviousSavePath() {
     return savaPath + ".previous";
 }
-
-namespace {
-// Read back from disk rather than remembered: only what is really there, and a profile, is kept.
-void KeepPreviousGeneration() {
-    const std::filesystem::path folder = engine::Files::DataPath();
-    const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
-    std::optional<std::string> current = engine::Files::ReadAll(folder / GameDataManager::savaPath);
-    if (!current || current->size() > ProfileLoader::kMaxProfileBytes) return;
-    const ordered_json j = ordered_json::parse(*current, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return;
-    if (engine::Files::ReadAll(previous) == current) return;  // most saves change nothing
-    if (!engine::Files::WriteAtomic(previous, *current))
-        engine::Log::Line("the previous save could not be kept; saving the profile anyway");
-}
-}  // namespace
 
 bool GameDataManager::OneTouchSave() {
     const std::string text = SavaToString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The profile loader: reads the save file (or the generation before it, or the preferences), keeps
 // anything it cannot read for a person to look at, and copies coins, name and skin into the
 // preference store.
@@ -12,5 +14,5 @@ public:
     static void EnsureLoaded();
     // A save file far larger than any profile is not one; carrying it along would only slow every
     // save.
-    static constexpr unsigned long kMaxProfileBytes = 1ul << 20;
+    static constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
 };
