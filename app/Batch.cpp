@@ -15,6 +15,8 @@
 #include "app/MatchRun.h"
 #include "app/Services.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DataLock.h"
+#include "engine/platform/Files.h"
 
 // Present only in a sanitizer build. A worker leaves with _exit, past the leak check that would
 // run at exit, so it asks for the check itself.
@@ -123,6 +125,14 @@ void Parse(const std::string& line, std::map<std::uint64_t, Line>& out, Memory& 
 
 int RunBatch(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
+    // Taken here, so every worker shares this one hold and none finds the folder held by another.
+    HoldDataFolder(o);
+    struct LetGo {
+        ~LetGo() {
+            engine::Files::SetReadOnly(false);
+            engine::DataLock::Release();
+        }
+    } letGo;
     std::fflush(stdout);
     std::fflush(stderr);
     const std::uint64_t jobs = std::min<std::uint64_t>(o.jobs, o.matches);

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "src/analytics/AnalyticsOutbox.h"
 #include "src/data/GameData.h"
+#include "src/data/GameDataManager.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
@@ -35,6 +36,7 @@ void ResetGameState(const Options& o, std::uint64_t seed) {
     engine::Input::Reset();
     engine::Log::Clear();
     GameData::Init();
+    GameDataManager::playerData.reset();  // each run loads the profile as a fresh start would
     GameData::gameMode = o.mode == "battle" ? GameMode::battle : GameMode::relaxing;
     MapManager::InitStatics();
     JoystickMove::joystickData = JoystickData(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataLock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/ProfileLoader.h"
 #include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
@@ -141,6 +143,8 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
                    {"dead", GameData::isMybodyDeath},
                    {"place", PlayerPlace(*map)}};
+    // False when another process holds the data folder (or none can be held): nothing is saved.
+    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held;
     if (!o.json) return j;
     ordered_json ranking = ordered_json::array();
     for (const Body* b : map->gameBodyList) {
@@ -202,7 +206,6 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         script = std::move(*loaded.script);
     }
     ResetGameState(o, seed);
-    const int coinsBefore = GameData::GetCoins();
     headless::HeadlessPlatform platform(std::move(script));
     engine::Engine engine(platform);
     RegisterGameScenes(o);
@@ -212,6 +215,9 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         report.exitCode = 2;
         return report;
     }
+    // The balance the player has, from the save file, whichever scene the run starts in.
+    if (o.scene != kDemoSceneName) ProfileLoader::EnsureLoaded();
+    const int coinsBefore = GameData::GetCoins();
 
     const bool untilEnd = o.untilEnd || o.matches > 0;
     const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;

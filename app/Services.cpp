@@ -1,6 +1,10 @@
 #include "app/Services.h"
 
+#include <cstdio>
+#include <string>
+
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Resources.h"
@@ -9,12 +13,35 @@
 
 namespace app {
 
-RunServices::RunServices(const Options& o) {
+bool HoldDataFolder(const Options& o) {
     engine::Files::SetDataPath(o.dataDir ? *o.dataDir : engine::Files::DefaultDataPath());
     engine::Files::EnsureDataPath();  // logs and goes on in memory when it cannot
-    // Writes cut short by a crash leave their temp files behind; without this they pile up.
-    engine::Files::RemoveStaleTempFiles(engine::Files::DataPath());
-    prefs_ = engine::SqlitePrefsStore::Open(engine::Files::DataPath() / "prefs.db");
+    bool fresh = false;
+    const engine::DataLock::State state = engine::DataLock::Take(engine::Files::DataPath(), &fresh);
+    const bool elsewhere = state == engine::DataLock::State::heldElsewhere;
+    engine::Files::SetReadOnly(elsewhere);
+    // Said on stderr even with --quiet: a player must know that this game's coins will not last.
+    if (elsewhere && fresh) {
+        const long holder = engine::DataLock::Holder();
+        std::fprintf(stderr,
+                     "swarm-arena: the data folder %s is in use by another swarm-arena%s; this one "
+                     "plays with the profile in memory and saves nothing\n",
+                     engine::Files::DataPath().c_str(),
+                     holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
+    }
+    return !elsewhere;
+}
+
+RunServices::RunServices(const Options& o) {
+    const bool held = HoldDataFolder(o);
+    const std::filesystem::path prefsFile = engine::Files::DataPath() / "prefs.db";
+    if (!held) {
+        prefs_ = engine::SqlitePrefsStore::OpenReadOnly(prefsFile);
+    } else {
+        // Writes cut short by a crash leave their temp files behind; without this they pile up.
+        engine::Files::RemoveStaleTempFiles(engine::Files::DataPath());
+        prefs_ = engine::SqlitePrefsStore::Open(prefsFile);
+    }
     engine::PrefsStore::SetCurrent(prefs_.get());
     if (o.assetsDir) engine::Resources::SetRoot(*o.assetsDir / "Resources");
     // Native sizes from the art itself, so a headless layout matches the window's.
@@ -28,6 +55,9 @@ RunServices::~RunServices() {
     engine::SceneManager::UnloadActive();
     engine::SpriteSizes::Set({});
     engine::PrefsStore::SetCurrent(nullptr);
+    prefs_.reset();
+    engine::Files::SetReadOnly(false);
+    engine::DataLock::Release();
 }
 
 }  // namespace app

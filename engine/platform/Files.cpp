@@ -21,6 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const FileSyscalls* gCalls = nullptr;  // the real ones
+bool gReadOnly = false;
+bool gReadOnlyTold = false;
+
+const FileSyscalls& Calls() {
+    return gCalls != nullptr ? *gCalls : FileSyscalls::System();
+}
+
 std::optional<fs::path>& OverridePath() {
     static std::optional<fs::path> path;
     return path;
@@ -36,7 +44,7 @@ void LogFailure(std::string_view action, const fs::path& file, const std::string
 
 bool WriteFully(int fd, std::string_view content) {
     while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
+        const ssize_t written = Calls().write(fd, content.data(), content.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         content.remove_prefix(static_cast<std::size_t>(written));
@@ -91,27 +99,53 @@ bool ProcessAlive(long pid) {
 
 // Writes and syncs the temp file; returns the errno of the first failure, or 0.
 int WriteTemp(const fs::path& temp, std::string_view content) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = Calls().open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return errno;
     int error = 0;
     if (!WriteFully(fd, content)) error = errno != 0 ? errno : EIO;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    // Before the rename: otherwise a power cut could leave the new name on unwritten blocks.
+    if (error == 0 && Calls().fsync(fd) != 0) error = errno;
+    if (Calls().close(fd) != 0 && error == 0) error = errno;
     return error;
 }
 
 // Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); that is not
 // a failure of the write.
 void SyncFolder(const fs::path& folder, const fs::path& file) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = Calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return;
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (Calls().fsync(fd) != 0 && errno != EINVAL) {
         LogFailure("sync the folder of", file, Reason(errno) + " (new content written)");
     }
-    ::close(fd);
+    Calls().close(fd);
 }
 
 }  // namespace
+
+const FileSyscalls& FileSyscalls::System() {
+    static const FileSyscalls calls{
+        [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](const char* path) { return ::unlink(path); },
+    };
+    return calls;
+}
+
+void Files::SetReadOnly(bool readOnly) {
+    gReadOnly = readOnly;
+    gReadOnlyTold = false;
+}
+
+bool Files::ReadOnly() {
+    return gReadOnly;
+}
+
+void Files::SetSyscalls(const FileSyscalls* calls) {
+    gCalls = calls;
+}
 
 void Files::SetDataPath(fs::path path) {
     OverridePath() = std::move(path);
@@ -167,6 +201,14 @@ std::optional<std::string> Files::ReadAll(const fs::path& file) {
 }
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
+    if (gReadOnly) {
+        if (!gReadOnlyTold) {
+            Log::Line("files: not writing " + file.string() +
+                      ": another process holds the data folder (further writes are not logged)");
+        }
+        gReadOnlyTold = true;
+        return false;
+    }
     if (file.filename().empty()) {
         LogFailure("write", file, "no file name");
         return false;
@@ -174,9 +216,9 @@ bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
     // The temp file must be in the same folder: rename is only atomic within one file system.
     const fs::path temp = TempNameFor(file);
     int error = WriteTemp(temp, content);
-    if (error == 0 && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (error == 0 && Calls().rename(temp.c_str(), file.c_str()) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temp.c_str());
+        Calls().unlink(temp.c_str());
         LogFailure("write", file, Reason(error));
         return false;
     }

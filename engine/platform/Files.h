@@ -1,11 +1,26 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The system calls behind WriteAtomic, so a test can record their order or make one fail.
+struct FileSyscalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    ssize_t (*write)(int fd, const void* data, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+
+    // The real ones.
+    static const FileSyscalls& System();
+};
 
 // The per-user data folder (preferences, replays) and whole-file reads and crash-safe writes.
 class Files {
@@ -26,6 +41,12 @@ public:
     [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,
                                           std::string_view content);
     static bool Exists(const std::filesystem::path& path);
+    // While set, WriteAtomic writes nothing and says so once: another process holds the data
+    // folder (see DataLock), and this one plays with what it has in memory.
+    static void SetReadOnly(bool readOnly);
+    static bool ReadOnly();
+    // Tests only: the calls WriteAtomic makes from now on; nullptr puts the real ones back.
+    static void SetSyscalls(const FileSyscalls* calls);
     // Deletes what writes cut short by a crash left in folder: files named as WriteAtomic names
     // its temp files, ".<name>.tmp-<pid>-<n>", whose process is gone. Logs and returns how many.
     static int RemoveStaleTempFiles(const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -34,6 +35,21 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
 }
 
+// A stored value as the game may read it: an int in range or a text; anything else is skipped.
+std::optional<MemoryPrefsStore::Value> RowValue(sqlite3_stmt* row) {
+    switch (sqlite3_column_type(row, 1)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t number = sqlite3_column_int64(row, 1);
+            if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+            return static_cast<int>(number);
+        }
+        case SQLITE_TEXT:
+            return ColumnText(row, 1);
+        default:
+            return std::nullopt;
+    }
+}
+
 bool IsDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -52,7 +68,7 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suffix) {
     const fs::path from = file.string() + suffix;
     std::error_code ec;
-    if (!fs::exists(from, ec)) return true;
+    if (!fs::exists(fs::symlink_status(from, ec))) return true;  // a dangling link is there too
     fs::rename(from, aside.string() + suffix, ec);
     if (!ec) return true;
     fs::remove(from, ec);
@@ -61,19 +77,41 @@ bool MoveCompanion(const fs::path& file, const fs::path& aside, const char* suff
     return false;
 }
 
-bool MoveAside(const fs::path& file) {
+bool MoveAside(const fs::path& file, const std::string& why = "was damaged") {
     const fs::path aside = Files::AsideName(file);
     std::error_code ec;
     fs::rename(file, aside, ec);
-    if (ec) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         Log::Line("prefs: cannot move damaged " + file.string() + " aside: " + ec.message());
         return false;
     }
     const bool wal = MoveCompanion(file, aside, "-wal");
     const bool shm = MoveCompanion(file, aside, "-shm");
-    Log::Line("prefs: " + file.string() + " was damaged; kept it as " + aside.string() +
+    Log::Line("prefs: " + file.string() + " " + why + "; kept it as " + aside.string() +
               " and started a fresh one");
     return wal && shm;
+}
+
+bool IsSymlink(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(file, ec));
+}
+
+// A link would let the store read and write a file outside the data folder, wherever it points;
+// such a file is no store of ours, so the link is kept aside like a damaged file. The link itself
+// is moved (rename does not follow it); its target is not touched.
+bool MoveLinksAside(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path path = file.string() + suffix;
+        if (!IsSymlink(path)) continue;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(path, ec);
+        const std::string what = *suffix == '\0' ? "is a symbolic link to " + target.string()
+                                                 : std::string("has a symbolic link as its ") +
+                                                       suffix + " (to " + target.string() + ")";
+        return MoveAside(file, what);
+    }
+    return true;
 }
 
 // The few characters that would end the path part of a file: URI.
@@ -114,13 +152,18 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
-    Status status = EnsureParentFolder(file) ? store->OpenDatabase() : Status::Unavailable;
+    Status status = EnsureParentFolder(file) && MoveLinksAside(file) ? store->OpenDatabase()
+                                                                     : Status::Unavailable;
     if (status == Status::Corrupt) {
+        // Read through the connection that is open: it sees the -wal too, and reading changes
+        // nothing in the files that are kept.
+        const Salvaged salvaged = store->Salvage();
         // Moved while still open: closing a connection to a file SQLite cannot read deletes the
         // -wal and -shm files by name, and those belong with the kept copy.
         const bool moved = MoveAside(file);
         store->CloseDatabase();
         status = moved ? store->OpenDatabase() : Status::Unavailable;
+        if (status == Status::Ok) store->Restore(salvaged);
     }
     if (status != Status::Ok) {
         store->CloseDatabase();
@@ -131,10 +174,19 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     return store;
 }
 
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::OpenReadOnly(const fs::path& file) {
+    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
+    if (!IsSymlink(file)) store->LoadReadOnly(false);
+    // Writes go to memory only; the store has said why in the log.
+    store->reportedFailures_.insert(kMemoryOnly);
+    return store;
+}
+
 SqlitePrefsStore::Status SqlitePrefsStore::OpenDatabase() {
     cache_.Clear();
     const int rc =
-        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "cannot open");
     // A second game instance holding the lock briefly should not turn saves into failures.
     sqlite3_busy_timeout(db_, 2000);
@@ -200,20 +252,58 @@ SqlitePrefsStore::Status SqlitePrefsStore::LoadValues() {
 }
 
 bool SqlitePrefsStore::LoadRow(sqlite3_stmt* row) {
+    std::optional<MemoryPrefsStore::Value> value = RowValue(row);
+    if (!value) return false;
     const std::string key = ColumnText(row, 0);
-    switch (sqlite3_column_type(row, 1)) {
-        case SQLITE_INTEGER: {
-            const std::int64_t number = sqlite3_column_int64(row, 1);
-            if (number < INT_MIN || number > INT_MAX) return false;
-            cache_.SetInt(key, static_cast<int>(number));
-            return true;
-        }
-        case SQLITE_TEXT:
-            cache_.SetString(key, ColumnText(row, 1));
-            return true;
-        default:
-            return false;
+    if (const int* number = std::get_if<int>(&*value)) {
+        cache_.SetInt(key, *number);
+    } else {
+        cache_.SetString(key, std::get<std::string>(*value));
     }
+    return true;
+}
+
+SqlitePrefsStore::Salvaged SqlitePrefsStore::Salvage() {
+    Salvaged out;
+    if (db_ == nullptr) return out;
+    std::set<std::string, std::less<>> seen;
+    // A scan stops at the first damaged page; one from each end reads all on either side of it.
+    for (const char* sql : {"SELECT key, value FROM prefs ORDER BY rowid",
+                            "SELECT key, value FROM prefs ORDER BY rowid DESC"}) {
+        Statement select;
+        if (sqlite3_prepare_v2(db_, sql, -1, &select.handle, nullptr) != SQLITE_OK) break;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+            std::string key = ColumnText(select.handle, 0);
+            std::optional<MemoryPrefsStore::Value> value = RowValue(select.handle);
+            if (value && seen.insert(key).second) out.emplace_back(std::move(key), *value);
+        }
+        if (rc == SQLITE_DONE) break;  // the whole table was read
+    }
+    return out;
+}
+
+void SqlitePrefsStore::Restore(const Salvaged& values) {
+    if (values.empty()) {
+        Log::Line("prefs: nothing could be read from the damaged " + file_.string());
+        return;
+    }
+    // One commit for all, not one sync per value.
+    const bool batched = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value)) {
+            SetInt(key, *number);
+        } else {
+            SetString(key, std::get<std::string>(value));
+        }
+    }
+    if (batched && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Line("prefs: could not save the values carried over to " + file_.string() + ": " +
+                  sqlite3_errmsg(db_) + " (kept in memory)");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Log::Line("prefs: carried " + std::to_string(values.size()) + " value" +
+              (values.size() == 1 ? "" : "s") + " over from the damaged " + file_.string());
 }
 
 SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {
@@ -228,15 +318,18 @@ SqlitePrefsStore::Status SqlitePrefsStore::PrepareStatements() {
     return rc == SQLITE_OK ? Status::Ok : Fail(rc, "cannot prepare");
 }
 
-void SqlitePrefsStore::LoadReadOnly() {
+void SqlitePrefsStore::LoadReadOnly(bool immutable) {
     std::error_code ec;
     if (!fs::is_regular_file(file_, ec)) return;
     // immutable: no locks, no -wal or -shm, so this works where nothing may be written. Changes
     // still waiting in a -wal are missed, which is acceptable for a best-effort read.
-    const std::string uri = "file:" + UriPath(file_) + "?immutable=1";
-    const bool loaded = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                        nullptr) == SQLITE_OK &&
-                        QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
+    const std::string uri = "file:" + UriPath(file_) + (immutable ? "?immutable=1" : "?mode=ro");
+    const bool opened =
+        sqlite3_open_v2(uri.c_str(), &db_,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK;
+    if (opened) sqlite3_busy_timeout(db_, 2000);  // a live writer's commit in progress
+    const bool loaded = opened && QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
     CloseDatabase();
     if (!loaded) {
         cache_.Clear();

@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
@@ -22,6 +24,11 @@ public:
     // Never null. A damaged file is moved aside under a timestamped name and a fresh one started;
     // an unwritable location leaves the store in memory only (see Persistent()).
     [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
+
+    // The saved values, read while another process holds the file; nothing is ever written and
+    // a damaged file is left as it is. Persistent() is false.
+    [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(
+        const std::filesystem::path& file);
 
     ~SqlitePrefsStore() override;
     SqlitePrefsStore(const SqlitePrefsStore&) = delete;
@@ -48,8 +55,15 @@ private:
     Status Configure();
     Status LoadValues();
     bool LoadRow(sqlite3_stmt* row);
+    // What can still be read from a damaged database, before it is moved aside.
+    using Salvaged = std::vector<std::pair<std::string, MemoryPrefsStore::Value>>;
+    Salvaged Salvage();
+    // Into the fresh database: a kept answer or setting is not asked for again.
+    void Restore(const Salvaged& values);
     Status PrepareStatements();
-    void LoadReadOnly();
+    // immutable: for a file nobody may write (no locks, no -wal); else a plain read-only
+    // connection, which sees what a live writer has committed to its -wal.
+    void LoadReadOnly(bool immutable = true);
     void CloseDatabase();
     Status Fail(int code, std::string_view what);
 

@@ -21,6 +21,8 @@ bool FileManager::WriteAndSaveToTxt(const std::string& content, const std::strin
     const std::filesystem::path full = FullPath(path);
     engine::Log::Line("path " + full.string());
     engine::Log::Line(engine::Files::Exists(full) ? "true" : "exit false");
+    // The run said at its start that it saves nothing; one line per save would only repeat it.
+    if (engine::Files::ReadOnly()) return false;
     engine::Files::EnsureDataPath();
     if (!engine::Files::WriteAtomic(full, content)) {
         engine::Log::Line("the profile could not be saved; it stays in memory");

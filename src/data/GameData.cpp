@@ -83,7 +83,12 @@ void GameData::InitSkinData() {
     }
 }
 
-void GameData::SetPlaterName(const std::string& name) {
+void GameData::SetPlaterName(const std::string& typed) {
+    std::string name = typed;
+    if (PlayerData::FitName(name)) {
+        engine::Log::Line("the player name is cut to its first " +
+                          std::to_string(PlayerData::kMaxNameCharacters) + " characters");
+    }
     Prefs().SetString(keyPlayerName, name);
     if (PlayerData* record = Record()) {
         record->playerName = name;

@@ -1,11 +1,14 @@
 #include "src/data/GameDataManager.h"
 
+#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "src/data/FileManager.h"
 #include "src/data/GameData.h"
+#include "src/data/ProfileLoader.h"
 
 namespace {
 using nlohmann::ordered_json;
@@ -37,6 +40,19 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
             return void(field = static_cast<T>(v));
     }
     unusable.emplace_back(key);
+}
+
+// Read back from disk rather than remembered: only what is really there, and a profile, is kept.
+void KeepPreviousGeneration() {
+    const std::filesystem::path folder = engine::Files::DataPath();
+    const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
+    std::optional<std::string> current = engine::Files::ReadAll(folder / GameDataManager::savaPath);
+    if (!current || current->size() > ProfileLoader::kMaxProfileBytes) return;
+    const ordered_json j = ordered_json::parse(*current, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return;
+    if (engine::Files::ReadAll(previous) == current) return;  // already kept by an earlier save
+    if (!engine::Files::WriteAtomic(previous, *current))
+        engine::Log::Line("the previous save could not be kept; saving the profile anyway");
 }
 }  // namespace
 
@@ -110,6 +126,12 @@ std::optional<PlayerData> GameDataManager::GetPlayerData(const std::string& text
     return data;
 }
 
+std::string GameDataManager::PreviousSavePath() {
+    return savaPath + ".previous";
+}
+
 bool GameDataManager::OneTouchSave() {
-    return FileManager::WriteAndSaveToTxt(SavaToString(), savaPath);
+    const std::string text = SavaToString();
+    if (!engine::Files::ReadOnly()) KeepPreviousGeneration();
+    return FileManager::WriteAndSaveToTxt(text, savaPath);
 }

@@ -19,7 +19,11 @@ public:
     // the skins becomes "js1" and is named too. Text that is not a JSON object gives nullopt.
     static std::optional<PlayerData> GetPlayerData(const std::string& text,
                                                    std::vector<std::string>* unusable = nullptr);
+    // Writes the record whole. The file it replaces, when it holds a profile, is kept first as
+    // the previous generation, the loader's fallback when the file is found damaged.
     static bool OneTouchSave();
+    // savaPath + ".previous"
+    static std::string PreviousSavePath();
     static PlayerData NewProfile();
 
     static void UploadString(const std::string&) {}

@@ -11,6 +11,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerNameManager.h"
+#include "src/data/ProfileLoader.h"
 #include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/CameraControl.h"
@@ -52,6 +53,9 @@ void MapManager::InitData() {
 }
 
 void MapManager::Start() {
+    // Started without the welcome screen (a scene given on the command line): the rewards must
+    // reach the record and the save file, not the preferences alone.
+    ProfileLoader::EnsureLoaded();
     EnsurePlayerNames();
     // Every list at its full size up front: deaths and captures mid-match allocate nothing.
     itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "src/data/PlayerData.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
@@ -125,6 +126,8 @@ void BuildWelcome(engine::Scene& scene) {
         Widget(scene, canvas, "NameInput", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -34}});
     AddImage(name, "UI/Panel", {1, 1, 1, 0.95f});
     engine::InputField& field = name.AddComponent<engine::InputField>();
+    // Any name a person types or pastes; the bound only keeps the save file readable.
+    field.characterLimit = static_cast<int>(PlayerData::kMaxNameCharacters);
     GameObject& nameLabel =
         Widget(scene, name, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {336, 48}, {0, 0}});
     engine::Text& nameText = AddLine(nameLabel, "", 30);

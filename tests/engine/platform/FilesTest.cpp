@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -49,6 +55,82 @@ TEST(FilesTest, WriteAtomicReplacesContentAndLeavesNoTempFile) {
     const std::string content("new\0binary", 10);
     ASSERT_TRUE(Files::WriteAtomic(file, content));
     EXPECT_EQ(Files::ReadAll(file), content);
+    EXPECT_EQ(EntryCount(temp.path()), 1u);
+}
+
+// The system calls of WriteAtomic, named by the file they act on ("temp" for the temp file), with
+// the real calls made underneath; failFsync makes the temp file's fsync fail with EIO.
+struct CallLog {
+    static inline std::vector<std::string> calls;
+    static inline std::map<int, std::string> names;  // fd -> what it was opened on
+    static inline bool failFsync = false;
+
+    static std::string Name(const char* path) {
+        const std::string name = fs::path(path).filename().string();
+        return name.find(".tmp-") != std::string::npos ? "temp" : name;
+    }
+    static std::string Of(int fd) { return names.count(fd) ? names[fd] : "?"; }
+
+    static constexpr FileSyscalls kShim{
+        [](const char* path, int flags, mode_t mode) {
+            const int fd = FileSyscalls::System().open(path, flags, mode);
+            names[fd] = (flags & O_DIRECTORY) != 0 ? "folder" : Name(path);
+            calls.push_back("open " + names[fd]);
+            return fd;
+        },
+        [](int fd, const void* data, std::size_t size) {
+            calls.push_back("write " + Of(fd));
+            return FileSyscalls::System().write(fd, data, size);
+        },
+        [](int fd) {
+            calls.push_back("fsync " + Of(fd));
+            if (failFsync && Of(fd) == "temp") {
+                errno = EIO;
+                return -1;
+            }
+            return FileSyscalls::System().fsync(fd);
+        },
+        [](int fd) {
+            calls.push_back("close " + Of(fd));
+            return FileSyscalls::System().close(fd);
+        },
+        [](const char* from, const char* to) {
+            calls.push_back("rename " + Name(from) + " " + Name(to));
+            return FileSyscalls::System().rename(from, to);
+        },
+        [](const char* path) {
+            calls.push_back("unlink " + Name(path));
+            return FileSyscalls::System().unlink(path);
+        },
+    };
+};
+
+// A power cut after the rename must find the new content on disk: the temp file is synced and
+// closed before it takes the file's name, and the folder is synced after.
+TEST(FilesTest, WriteAtomicSyncsTheTempFileBeforeTheRename) {
+    TempFolder temp;
+    const fs::path file = temp.Write("save.json", "old");
+    CallLog::calls.clear();
+    CallLog::failFsync = false;
+    Files::SetSyscalls(&CallLog::kShim);
+    const bool written = Files::WriteAtomic(file, "new");
+    const std::vector<std::string> good = CallLog::calls;
+
+    CallLog::calls.clear();
+    CallLog::failFsync = true;
+    Log::Clear();
+    const bool writtenDespiteFailedSync = Files::WriteAtomic(file, "newer");
+    Files::SetSyscalls(nullptr);
+
+    EXPECT_TRUE(written);
+    EXPECT_EQ(good, (std::vector<std::string>{"open temp", "write temp", "fsync temp", "close temp",
+                                              "rename temp save.json", "open folder",
+                                              "fsync folder", "close folder"}));
+    EXPECT_FALSE(writtenDespiteFailedSync);
+    EXPECT_EQ(CallLog::calls, (std::vector<std::string>{"open temp", "write temp", "fsync temp",
+                                                        "close temp", "unlink temp"}));
+    EXPECT_TRUE(Log::Contains("cannot write " + file.string() + ": Input/output error"));
+    EXPECT_EQ(ReadFile(file), "new");
     EXPECT_EQ(EntryCount(temp.path()), 1u);
 }
 

@@ -109,7 +109,8 @@ TEST(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         {
             auto store = SqlitePrefsStore::Open(file);
             ASSERT_TRUE(store->Persistent());
-            EXPECT_FALSE(store->HasKey("key1"));
+            // Only the smashed database still has pages to read values from.
+            EXPECT_EQ(store->HasKey("key1"), i == 2);
             store->SetInt("best", 9);
         }
         EXPECT_TRUE(Log::Contains("was damaged"));
@@ -124,6 +125,88 @@ TEST(SqlitePrefsStoreTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(ReadFile(aside), damaged[i]);
         EXPECT_EQ(ReadFile(aside.string() + "-wal"), "stale");
+    }
+}
+
+// A damaged database keeps what can still be read: the fresh one starts with every value on the
+// pages before and after the damage, each with its type, so an answer once given (the feedback
+// question's) is not asked for again.
+TEST(SqlitePrefsStoreTest, DamagedFileCarriesOverEveryValueStillReadable) {
+    TempFolder temp;
+    const fs::path file = temp / "prefs.db";
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->SetInt("hasrataed", 1);
+        store->SetString("keyPlayerName", "老玩家");
+        store->SetString("digits", "42");
+        for (int i = 0; i < 200; ++i)
+            store->SetString("filler" + std::to_string(i), std::string(900, 'v'));
+        store->SetInt("keyPlayerLevel", 4);
+    }
+    std::string bytes = ReadFile(file);
+    bytes.replace(bytes.size() / 2, 3 * 4096, 3 * 4096, '\x5a');
+    fs::remove(file);
+    temp.Write("prefs.db", bytes);
+    Log::Clear();
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        ASSERT_TRUE(store->Persistent());
+        EXPECT_TRUE(Log::Contains("was damaged"));
+        EXPECT_EQ(store->GetInt("hasrataed"), 1);
+        EXPECT_EQ(store->GetString("keyPlayerName"), "老玩家");
+        EXPECT_EQ(store->GetString("digits"), "42");
+        EXPECT_FALSE(store->HasKey("digits") && store->GetInt("digits", -1) != -1);
+        EXPECT_EQ(store->GetInt("keyPlayerLevel"), 4) << "after the damaged pages";
+        int fillers = 0;
+        for (int i = 0; i < 200; ++i)
+            fillers += store->HasKey("filler" + std::to_string(i));
+        EXPECT_GT(fillers, 150);
+        EXPECT_LT(fillers, 200) << "the damage hit no value: the test damages the wrong pages";
+        EXPECT_TRUE(Log::Contains("prefs: carried " + std::to_string(fillers + 4) +
+                                  " values over from the damaged " + file.string()));
+    }
+    // Written to the fresh file, not only kept in memory.
+    auto reopened = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("hasrataed"), 1);
+    EXPECT_EQ(reopened->GetInt("keyPlayerLevel"), 4);
+}
+
+// A prefs.db (or its -wal) that is a symbolic link is no store of ours: the link is kept aside
+// like a damaged file and a fresh store started, and the file it points to is never touched.
+TEST(SqlitePrefsStoreTest, SymbolicLinkIsKeptAsideAndNotFollowed) {
+    TempFolder temp;
+    const fs::path outside = temp / "outside.db";
+    {
+        auto elsewhere = SqlitePrefsStore::Open(outside);
+        elsewhere->SetInt("keyCoinNunber", 99999);
+    }
+    const std::string before = ReadFile(outside);
+    const fs::path dangling = temp / "nowhere.db";
+    for (const char* suffix : {"", "-wal"}) {
+        for (const fs::path& target : {outside, dangling}) {
+            SCOPED_TRACE(std::string(suffix) + " -> " + target.string());
+            const fs::path folder = temp / ("data" + std::string(suffix) + target.stem().string());
+            fs::create_directories(folder);
+            const fs::path file = folder / "prefs.db";
+            fs::create_symlink(target, file.string() + suffix);
+            Log::Clear();
+            {
+                auto store = SqlitePrefsStore::Open(file);
+                ASSERT_TRUE(store->Persistent());
+                EXPECT_FALSE(store->HasKey("keyCoinNunber"));
+                store->SetInt("keyCoinNunber", 10);
+            }
+            EXPECT_TRUE(Log::Contains("symbolic link")) << suffix;
+            EXPECT_TRUE(Log::Contains("started a fresh one"));
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file)));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(dangling))) << "created through the link";
+            EXPECT_EQ(ReadFile(outside), before);
+            EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("keyCoinNunber"), 10);
+            int links = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                links += fs::is_symlink(entry.symlink_status());
+            EXPECT_EQ(links, 1) << "the link is kept aside";
+        }
     }
 }
 

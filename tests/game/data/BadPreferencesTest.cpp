@@ -52,6 +52,27 @@ TEST_F(BadPreferencesTest, GarbageDatabaseIsKeptAsideAndTheSaveFileRefillsIt) {
     EXPECT_EQ(store->GetInt(GameData::keyCoinNunber), 500);
 }
 
+// Rebuilt after damage, the database keeps every value it can still read, so the feedback
+// question once answered is not asked again; the save file still sets coins, name and skin.
+TEST_F(BadPreferencesTest, DamagedDatabaseKeepsTheFeedbackAnswer) {
+    WriteSaveFile(kPlayer);
+    OpenStore();
+    GameData::SetRateState(true);
+    for (int i = 0; i < 200; ++i)
+        store->SetString("filler" + std::to_string(i), std::string(900, 'v'));
+    GameData::SetCoins(3);  // behind the save file, which wins for the balance
+    store.reset();
+    std::string bytes = engine::Files::ReadAll(dataDir / "prefs.db").value_or("");
+    bytes.replace(bytes.size() / 2, 3 * 4096, 3 * 4096, '\x5a');
+    ASSERT_TRUE(engine::Files::WriteAtomic(dataDir / "prefs.db", bytes));
+    OpenStore();
+    Welcome();
+    EXPECT_TRUE(engine::Log::Contains("was damaged; kept it as"));
+    EXPECT_EQ(GameData::HasRated(), 1);
+    EXPECT_EQ(GameData::GetCoins(), 500);
+    EXPECT_EQ(GameData::GetSkinName(), "js4");
+}
+
 // No data folder at all (a first start, or a deleted one): it is made, and a new player begins.
 TEST_F(BadPreferencesTest, MissingFolderIsCreated) {
     fs::remove_all(dataDir);

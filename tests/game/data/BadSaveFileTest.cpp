@@ -146,6 +146,91 @@ TEST_F(BadSaveFileTest, UnreadableFileIsKeptAsideNotReplaced) {
     EXPECT_EQ(engine::Files::ReadAll(kept[0]), kPlayer);
 }
 
+// The save before the damaged one is one generation back: bought skins and the level live only in
+// the file, so they come back from it; coins, name and skin come from the preferences, which are
+// written first on every change, and the selected skin was owned whatever the old file says.
+TEST_F(BadSaveFileTest, DamagedFileRecoversFromThePreviousSave) {
+    WriteSaveFile(kPlayer);
+    Welcome();
+    // Buying js7 as the shop does: unlocked, paid (one save), selected (another).
+    GameDataManager::playerData->SetLocked("js7", false);
+    GameData::AddCoins(-200);
+    GameData::SetSkin("js7");
+    const std::optional<std::string> previous =
+        engine::Files::ReadAll(dataDir / "PlayData.txt.previous");
+    ASSERT_TRUE(previous) << "no previous generation kept";
+    EXPECT_NE(previous->find(R"("coinsNumber":300)"), std::string::npos) << *previous;
+
+    WriteSaveFile(R"({"skinLockState":{"js1":fa)");
+    engine::Log::Clear();
+    Welcome();
+    EXPECT_TRUE(engine::Log::Contains("recovered the profile from the previous save " +
+                                      (dataDir / "PlayData.txt.previous").string()));
+    const PlayerData& data = *GameDataManager::playerData;
+    EXPECT_FALSE(data.IsLocked("js6")) << "bought before, kept by the previous save";
+    EXPECT_FALSE(data.IsLocked("js7"));
+    EXPECT_TRUE(data.IsLocked("js8"));
+    EXPECT_EQ(data.level, 3);
+    EXPECT_EQ(data.PresentXpCount, 40);
+    EXPECT_EQ(GameData::GetCoins(), 300);
+    EXPECT_EQ(GameData::GetSkinName(), "js7");
+    EXPECT_EQ(GameData::GetPlayerName(), "老玩家");
+    const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->IsLocked("js6"));
+    EXPECT_EQ(saved->level, 3);
+    ASSERT_EQ(Kept().size(), 1u);
+}
+
+// Without a usable previous save the new profile still shows what the player had: the selected
+// skin unlocked (only an owned skin can be selected) and level and experience from the
+// preferences. A damaged previous save is kept aside too, not written over.
+TEST_F(BadSaveFileTest, DamagedFileWithoutPreviousSaveKeepsSkinAndLevelFromThePreferences) {
+    const struct {
+        const char* what;
+        const char* previous;  // nullptr: none
+        const char* logLine;
+    } cases[] = {
+        {"no previous save", nullptr, "no previous save"},
+        {"a damaged previous save", "[1,", "no usable previous save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        prefs.SetInt(GameData::keyCoinNunber, 350);
+        prefs.SetString(GameData::keyPlayerName, "老玩家");
+        prefs.SetString(GameData::keyPlayerSkinName, "js7");
+        prefs.SetInt(GameData::keyPlayerLevel, 4);
+        prefs.SetInt(GameData::keyXPCount, 50);
+        WriteSaveFile("{");
+        if (c.previous)
+            ASSERT_TRUE(engine::Files::WriteAtomic(dataDir / "PlayData.txt.previous", c.previous));
+        engine::Log::Clear();
+        Welcome();
+        EXPECT_TRUE(engine::Log::Contains(c.logLine));
+        EXPECT_TRUE(engine::Log::Contains("the selected skin js7 was owned: unlocked"));
+        const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+        ASSERT_TRUE(saved);
+        EXPECT_FALSE(saved->IsLocked("js7"));
+        EXPECT_TRUE(saved->IsLocked("js8"));
+        EXPECT_EQ(saved->selectSkinName, "js7");
+        EXPECT_EQ(saved->level, 4);
+        EXPECT_EQ(saved->PresentXpCount, 50);
+        EXPECT_EQ(saved->coinsNumber, 350);
+        EXPECT_EQ(GameData::GetLevel(), 4);
+        EXPECT_EQ(Kept().size(), 1u);
+        std::size_t keptPrevious = 0;
+        for (const auto& entry : fs::directory_iterator(dataDir)) {
+            if (!entry.path().filename().string().starts_with("PlayData.txt.previous.corrupt-"))
+                continue;
+            EXPECT_EQ(engine::Files::ReadAll(entry.path()), c.previous);
+            ++keptPrevious;
+        }
+        EXPECT_EQ(keptPrevious, c.previous ? 1u : 0u);
+    }
+}
+
 // A folder where the save file should be would block every save; it is moved aside whole.
 TEST_F(BadSaveFileTest, FolderInPlaceOfTheFileIsMovedAside) {
     fs::create_directories(dataDir / "PlayData.txt" / "inside");

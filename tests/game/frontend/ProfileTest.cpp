@@ -1,5 +1,6 @@
 #include "../GameFixture.h"
 
+#include <climits>
 #include <fstream>
 
 #include "engine/ui/Button.h"
@@ -125,6 +126,31 @@ TEST_F(ProfileTest, CoinChangesAreWrittenThrough) {
     EXPECT_NE(SaveFile().find(R"("coinsNumber":501)"), std::string::npos);
 }
 
+// The balance sums wide and saturates at both ends of int, in the store, the record and the file;
+// a wrapped sum would turn a rich player poor or a debt into riches.
+TEST_F(ProfileTest, CoinSumSaturatesAtBothEndsOfTheIntRange) {
+    struct Case {
+        int balance;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 5, 10, INT_MAX},  {INT_MAX, INT_MAX, INT_MAX}, {INT_MAX - 5, 5, INT_MAX},
+        {INT_MIN + 5, -10, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN}, {INT_MIN + 5, -5, INT_MIN},
+        {INT_MAX, INT_MIN, -1},      {INT_MIN, INT_MAX, -1},      {0, INT_MIN, INT_MIN},
+    };
+    Welcome();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        GameData::SetCoins(c.balance);
+        GameData::AddCoins(c.amount);
+        EXPECT_EQ(GameData::GetCoins(), c.expected);
+        EXPECT_EQ(GameDataManager::playerData->coinsNumber, c.expected);
+        EXPECT_NE(SaveFile().find("\"coinsNumber\":" + std::to_string(c.expected) + ","),
+                  std::string::npos);
+    }
+}
+
 TEST_F(ProfileTest, NameEditIsSaved) {
     Welcome();
     WelcomeUIManager& w = *WelcomeUIManager::instance;
@@ -135,6 +161,48 @@ TEST_F(ProfileTest, NameEditIsSaved) {
     w.nameInput->SetText("");
     w.SetName();
     EXPECT_EQ(GameData::GetPlayerName(), "");
+}
+
+// Any name a person types or pastes is kept whole; only a name beyond thousands of characters is
+// cut, at a character boundary, so the save file stays far below the loader's size guard.
+TEST_F(ProfileTest, LongNamesAreKeptWholeUpToTheirBound) {
+    auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += unit;
+        return text;
+    };
+    const std::size_t bound = PlayerData::kMaxNameCharacters;
+    const struct {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    } cases[] = {
+        {"200 characters", repeat("a", 200), repeat("a", 200)},
+        {"the bound in Chinese", repeat("名", bound), repeat("名", bound)},
+        {"past the bound", repeat("名", bound + 50), repeat("名", bound)},
+        {"four-byte characters past the bound", repeat("😀", bound + 1), repeat("😀", bound)},
+    };
+    // Compared whole but reported by size: a failure must not print kilobytes of name.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dataDir);
+        Welcome();
+        WelcomeUIManager::instance->nameInput->SetText(c.typed);
+        WelcomeUIManager::instance->SetName();
+        EXPECT_TRUE(GameData::GetPlayerName() == c.kept) << GameData::GetPlayerName().size();
+        EXPECT_LT(SaveFile().size(), std::size_t{64} << 10);
+        Welcome();  // read back through the loader
+        EXPECT_TRUE(GameData::GetPlayerName() == c.kept) << GameData::GetPlayerName().size();
+        EXPECT_TRUE(WelcomeUIManager::instance->nameInput->text() == c.kept);
+    }
+    // Stored by any other way, bytes that are no text are bounded too, and a character at the
+    // byte bound is left out whole rather than cut in two.
+    GameData::SetPlaterName(std::string(PlayerData::kMaxNameBytes * 2, '\x80'));
+    EXPECT_EQ(GameData::GetPlayerName().size(), PlayerData::kMaxNameBytes);
+    GameData::SetPlaterName(std::string(PlayerData::kMaxNameBytes - 1, '\x80') + "名名");
+    EXPECT_EQ(GameData::GetPlayerName().size(), PlayerData::kMaxNameBytes - 1);
+    EXPECT_TRUE(engine::Log::Contains("the player name is cut to its first 4096 characters"));
 }
 
 TEST_F(ProfileTest, ModeButtonsStartTheMatch) {

@@ -58,6 +58,28 @@ TEST_F(ResultsTest, FirstPlaceAlivePaysTwice) {
     EXPECT_EQ(Row(0).nameText->color, glm::vec4(1.0f, 0.921569f, 0.015686f, 1.0f));
 }
 
+// A match started straight into "Play" (no welcome screen before it) loads the profile first, so
+// its reward reaches the preferences, the record and the save file, and the next welcome screen
+// shows it instead of putting the file's older balance back.
+TEST_F(ResultsTest, MatchWithoutTheWelcomeScreenCreditsTheSaveFileToo) {
+    WriteSaveFile(R"({"playerName":"老玩家","selectSkinName":"js4","coinsNumber":500})");
+    GameData::SetCoins(3);  // preferences behind the file, as after a damaged database
+    Play(0, 0);
+    StillPlayer();
+    UIManager::instance->ShowGameoverPanel();
+    const int credited = UIManager::instance->gameoverPanel->creditedCoins;
+    ASSERT_GT(credited, 0);
+    EXPECT_EQ(GameData::GetCoins(), 500 + credited);
+    ASSERT_TRUE(GameDataManager::playerData);
+    EXPECT_EQ(GameDataManager::playerData->coinsNumber, 500 + credited);
+    const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coinsNumber, 500 + credited);
+    EXPECT_EQ(MapManager::myBody->skinName, "js4") << "the file's skin, loaded before the Body";
+    Welcome();
+    EXPECT_EQ(GameData::GetCoins(), 500 + credited);
+}
+
 TEST_F(ResultsTest, SixthPlacePaysNothing) {
     MapManager& map = Match(6);
     for (int i = 1; i <= 5; ++i)
@@ -102,6 +124,29 @@ TEST_F(ResultsTest, FeedbackQuestionAboutOnceInThreeUntilAnswered) {
         UIManager::instance->ShowGameoverPanel();
     }
     EXPECT_EQ(AndroidNativeManager::questionsAsked, total);
+}
+
+// One match end in three asks, counted exactly over a seeded run: a rate of one in two or one in
+// four, or a draw from another range, changes the count. The generator is seeded just before the
+// end, so only the question's own draw decides. The dialog is left open, so it is never answered.
+TEST_F(ResultsTest, FeedbackQuestionIsAskedAtExactlyItsSeededRate) {
+    constexpr int kEnds = 300;
+    auto askedOver = [&](std::uint64_t firstSeed) {
+        int asked = 0;
+        for (std::uint64_t seed = firstSeed; seed < firstSeed + kEnds; ++seed) {
+            Play(0, 0, seed);
+            engine::Random::InitState(seed);
+            const int before = AndroidNativeManager::questionsAsked;
+            UIManager::instance->ShowGameoverPanel();
+            asked += AndroidNativeManager::questionsAsked - before;
+        }
+        return asked;
+    };
+    EXPECT_EQ(askedOver(1), 102);
+    EXPECT_EQ(askedOver(1001), 104);
+    EXPECT_EQ(GameData::HasRated(), 0);
+    GameData::SetRateState(true);
+    EXPECT_EQ(askedOver(1), 0) << "an answered question is never asked again";
 }
 
 TEST_F(ResultsTest, ConfirmOpensTheStorePage) {

@@ -1,0 +1,152 @@
+#include "src/data/ProfileLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PrefsStore.h"
+#include "src/data/FileManager.h"
+#include "src/data/GameData.h"
+#include "src/data/GameDataManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file that cannot be read is kept for a person to look at, never overwritten.
+void KeepAside(const fs::path& file, const std::string& why) {
+    if (engine::Files::ReadOnly()) {
+        // The process that holds the folder deals with it; this one only reads.
+        engine::Log::Line("the profile " + file.string() + " " + why + ": left as it is");
+        return;
+    }
+    const fs::path aside = engine::Files::AsideName(file);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    engine::Log::Line("the profile " + file.string() + " " + why + ": kept as " +
+                      aside.filename().string() +
+                      (error ? " (could not move it: " + error.message() + ")" : ""));
+}
+
+// A profile read in part: the next save drops what could not be read, so the text is copied first.
+void KeepCopy(const fs::path& file, const std::string& text,
+              const std::vector<std::string>& unusable) {
+    std::string names;
+    for (const std::string& name : unusable)
+        names += (names.empty() ? "" : ", ") + name;
+    const fs::path aside = engine::Files::AsideName(file);
+    const bool kept = engine::Files::WriteAtomic(aside, text);
+    engine::Log::Line("the profile " + file.string() + " has unusable values (" + names + "): " +
+                      (kept ? "kept a copy as " + aside.filename().string()
+                            : std::string("could not keep a copy")) +
+                      "; they come from the preferences, else a new profile's");
+}
+
+// Why the text read from file is no profile at all, or empty when it may be one.
+std::string Damage(const fs::path& file, const std::string& text) {
+    // LoadText says "null" for a file it cannot read too; saving a new profile would replace it.
+    if (text == "null" && engine::Files::Exists(file) && !engine::Files::ReadAll(file))
+        return "cannot be read";
+    if (text.size() > ProfileLoader::kMaxProfileBytes)
+        return "is too large (" + std::to_string(text.size()) + " bytes)";
+    return {};
+}
+
+// The generation saved before the damaged one. Prices, unlocks and the level live only in the
+// file, so this is the only place a bought skin can come back from.
+std::optional<PlayerData> FromPreviousSave() {
+    const fs::path file = engine::Files::DataPath() / GameDataManager::PreviousSavePath();
+    const std::string text = FileManager::LoadText(GameDataManager::PreviousSavePath());
+    std::string why = Damage(file, text);
+    std::optional<PlayerData> data;
+    if (text == "null" && why.empty()) {
+        engine::Log::Line("no previous save " + file.string() +
+                          ": starting a new profile with what the preferences hold");
+        return std::nullopt;
+    }
+    if (why.empty()) {
+        data = GameDataManager::GetPlayerData(text);
+        if (!data) why = "is not readable";
+    }
+    if (!why.empty()) {
+        KeepAside(file, why);
+        engine::Log::Line(
+            "no usable previous save: starting a new profile with what the "
+            "preferences hold");
+        return std::nullopt;
+    }
+    engine::Log::Line("recovered the profile from the previous save " + file.string() +
+                      ", with what the preferences hold");
+    return data;
+}
+
+// The preferences are read for everything the game shows, so when the file cannot say a value
+// the store's own is the player's, and a broken file must not wipe it.
+void FromPreferences(PlayerData& data, const std::vector<std::string>* only) {
+    auto wanted = [only](const char* member) {
+        return !only || std::find(only->begin(), only->end(), member) != only->end();
+    };
+    engine::PrefsStore& prefs = engine::PrefsStore::Current();
+    if (wanted("coinsNumber"))
+        data.coinsNumber = prefs.GetInt(GameData::keyCoinNunber, data.coinsNumber);
+    if (wanted("playerName"))
+        data.playerName = prefs.GetString(GameData::keyPlayerName, data.playerName);
+    if (wanted("level")) data.level = prefs.GetInt(GameData::keyPlayerLevel, data.level);
+    if (wanted("PresentXpCount"))
+        data.PresentXpCount = prefs.GetInt(GameData::keyXPCount, data.PresentXpCount);
+    if (wanted("selectSkinName")) {
+        const std::string skin = prefs.GetString(GameData::keyPlayerSkinName, data.selectSkinName);
+        if (!GameData::skinCostList.contains(skin)) return;
+        data.selectSkinName = skin;
+        // Only an owned skin can be selected, so the preferences' choice was bought.
+        if (data.IsLocked(skin)) {
+            data.SetLocked(skin, false);
+            engine::Log::Line("the selected skin " + skin + " was owned: unlocked");
+        }
+    }
+}
+
+}  // namespace
+
+void ProfileLoader::EnsureLoaded() {
+    if (!GameDataManager::playerData) Load();
+}
+
+void ProfileLoader::Load() {
+    GameData::InitSkinData();  // the skin names the loader checks against
+    const fs::path file = engine::Files::DataPath() / GameDataManager::savaPath;
+    const std::string text = FileManager::LoadText(GameDataManager::savaPath);
+    std::string why = Damage(file, text);
+    std::optional<PlayerData> loaded;
+    std::vector<std::string> unusable;
+    if (why.empty() && text == "null") {
+        engine::Log::Line("no profile in " + file.string() + ": starting a new one");
+    } else if (why.empty()) {
+        loaded = GameDataManager::GetPlayerData(text, &unusable);
+        if (!loaded) why = "is not readable";
+    }
+    const bool damaged = !why.empty();
+    if (damaged) {
+        KeepAside(file, why);
+        loaded = FromPreviousSave();
+    }
+    const bool fresh = !loaded;
+    PlayerData record = loaded ? std::move(*loaded) : GameDataManager::NewProfile();
+    if (!unusable.empty()) {
+        KeepCopy(file, text, unusable);
+        FromPreferences(record, &unusable);
+    }
+    if (damaged) FromPreferences(record, nullptr);
+    GameDataManager::playerData = std::move(record);
+    if (fresh || damaged) GameDataManager::OneTouchSave();
+    const PlayerData& data = *GameDataManager::playerData;
+    GameData::SetCoins(data.coinsNumber);
+    const std::string name = data.playerName;
+    const std::string skin = data.selectSkinName;
+    GameData::SetPlaterName(name);
+    GameData::SetSkin(skin);
+}

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Files.h"
+#include "src/data/GameDataManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The real binary, its stdout and stderr each in a pipe.
+class Process {
+public:
+    explicit Process(const std::vector<std::string>& args, bool offscreen = false) {
+        int out[2], err[2];
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::dup2(err[1], STDERR_FILENO);
+            if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            std::vector<char*> argv{const_cast<char*>(SWARM_ARENA_BIN)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(SWARM_ARENA_BIN, argv.data());
+            _exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    ~Process() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+        if (out_ >= 0) ::close(out_);
+        if (err_ >= 0) ::close(err_);
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Reads stdout until its first whole line; false when it ends first.
+    bool WaitForLine() {
+        while (out.find('\n') == std::string::npos) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 60'000) <= 0 || !ReadSome(out_, out)) return false;
+        }
+        return true;
+    }
+    int Wait() {
+        while (ReadSome(out_, out) || ReadSome(err_, err)) {
+        }
+        if (status_ < 0) ::waitpid(pid_, &status_, 0);
+        return status_;
+    }
+    int Kill() {
+        ::kill(pid_, SIGKILL);
+        return Wait();
+    }
+
+    std::string out;
+    std::string err;
+
+private:
+    static bool ReadSome(int fd, std::string& into) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            into.append(buffer, static_cast<std::size_t>(n));
+            return true;
+        }
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int err_ = -1;
+    int status_ = -1;
+};
+
+std::optional<PlayerData> SaveFile(const fs::path& folder) {
+    const std::optional<std::string> text = engine::Files::ReadAll(folder / "PlayData.txt");
+    return text ? GameDataManager::GetPlayerData(*text) : std::nullopt;
+}
+
+nlohmann::json LastJsonLine(const std::string& out) {
+    const std::size_t start = out.rfind('{');
+    return nlohmann::json::parse(out.substr(out.rfind('\n', start) + 1), nullptr, false);
+}
+
+class DataLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        folder = fs::temp_directory_path() /
+                 ("swarm-data-lock-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    std::vector<std::string> Match() const {
+        return {"--headless", "--until-end", "--autopilot",
+                "--mode",     "battle",      "--seed",
+                "5",          "--json",      "--data-dir=" + folder.string()};
+    }
+    fs::path folder;
+};
+
+// Two games on one data folder used to save over each other's coins. The second one now plays
+// with the profile in memory, says so on stderr and in its JSON, and leaves the files to the
+// first: its reward is not lost into a file the first one overwrites, and it overwrites nothing.
+TEST_F(DataLockTest, SecondProcessPlaysInMemoryAndSavesNothing) {
+    Process holder({"--headless", "--profile-churn", "--quiet", "--data-dir=" + folder.string()});
+    ASSERT_TRUE(holder.WaitForLine()) << holder.err;
+    const std::string says = "swarm-arena: the data folder " + folder.string() +
+                             " is in use by another swarm-arena (process " +
+                             std::to_string(holder.pid()) +
+                             "); this one plays with the profile in memory and saves nothing";
+
+    Process second(Match());
+    ASSERT_EQ(second.Wait(), 0) << second.err;
+    EXPECT_NE(second.err.find(says), std::string::npos) << second.err;
+    const nlohmann::json report = LastJsonLine(second.out);
+    ASSERT_TRUE(report.is_object()) << second.out;
+    EXPECT_EQ(report["profileSaved"], false);
+    EXPECT_EQ(report["coinsAfter"].get<int>(),
+              report["coinsBefore"].get<int>() + report["rewardCredited"].get<int>());
+
+    // The window run too, drawn offscreen.
+    const fs::path picture = folder.parent_path() / (folder.filename().string() + ".png");
+    Process window({"--software", "--screenshot", picture.string(), "--frames", "3",
+                    "--data-dir=" + folder.string()},
+                   true);
+    EXPECT_EQ(window.Wait(), 0) << window.err;
+    EXPECT_NE(window.err.find(says), std::string::npos) << window.err;
+    fs::remove(picture);
+
+    // The holder's own changes all reached the file: it holds the balance the holder last
+    // announced, or the one before it when the kill cut that change short.
+    holder.Kill();
+    int before = 0, after = 0;
+    for (std::size_t at = holder.out.find("coins "); at != std::string::npos;
+         at = holder.out.find("coins ", at + 1)) {
+        if (std::sscanf(holder.out.c_str() + at, "coins %d -> %d", &before, &after) != 2) {
+            std::sscanf(holder.out.c_str() + at, "coins %d", &after);
+            before = after;
+        }
+    }
+    const std::optional<PlayerData> saved = SaveFile(folder);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->coinsNumber == after || saved->coinsNumber == before)
+        << saved->coinsNumber << " is neither " << before << " nor " << after;
+}
+
+// Alone on the folder, a match started straight in "Play" loads the profile first and saves its
+// reward: the JSON's balance is the file's, before and after.
+TEST_F(DataLockTest, AloneTheMatchSavesItsRewardToTheFile) {
+    ASSERT_TRUE(engine::Files::WriteAtomic(
+        folder / "PlayData.txt",
+        R"({"playerName":"老玩家","selectSkinName":"js4","coinsNumber":500})"));
+    Process run(Match());
+    ASSERT_EQ(run.Wait(), 0) << run.err;
+    const nlohmann::json report = LastJsonLine(run.out);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    EXPECT_EQ(report["profileSaved"], true);
+    EXPECT_EQ(report["coinsBefore"], 500);
+    const int after = report["coinsAfter"].get<int>();
+    EXPECT_EQ(after, 500 + report["rewardCredited"].get<int>());
+    const std::optional<PlayerData> saved = SaveFile(folder);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->coinsNumber, after);
+    EXPECT_EQ(saved->selectSkinName, "js4");
+    EXPECT_EQ(run.err.find("in use by another"), std::string::npos);
+}
+
+}  // namespace
