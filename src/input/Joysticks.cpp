@@ -59,6 +59,8 @@ void Joysticks::Start() {
 }
 
 void Joysticks::Update() {
+    // The arena may start after us and make the player's Body only then.
+    if (!OnTouchMove) Regis();
     if (!m_enabled || touchSupported) return;
     if (engine::Input::GetMouseButtonDown(0)) InputMouseDown();
     if (engine::Input::GetMouseButton(0)) InputMouseMove();

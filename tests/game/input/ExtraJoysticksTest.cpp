@@ -1,6 +1,7 @@
 #include "../GameFixture.h"
 
 #include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/Joysticks.h"
@@ -102,3 +103,39 @@ TEST_F(ExtraJoysticksTest, PointerKnobFollowsWithinItsRingAndSpringsBack) {
 }
 
 }  // namespace
+
+// The pointer joystick as the match scene builds it: its rest and radius come from the laid-out
+// knob and ring, and a press through the event system lands the knob under the pointer.
+TEST_F(ExtraJoysticksTest, PointerJoystickOfTheMatchSceneRestsOnItsRing) {
+    engine::SceneManager::ClearRegistry();
+    scenes::PlaySceneOptions options;
+    options.joystick = scenes::JoystickKind::pointer;
+    scenes::RegisterPlayScene(options);
+    Play(0, 0);
+    JoyStickManager* m = nullptr;
+    for (const auto& o : engine::SceneManager::GetActiveScene()->objects()) {
+        if (auto* j = o->GetComponent<JoyStickManager>()) m = j;
+    }
+    ASSERT_NE(m, nullptr);
+    const engine::GameObject& base = m->gameObject();
+    const engine::GameObject& knob = base.transform().GetChild(0)->gameObject();
+    const glm::vec3 centre = base.transform().position();
+    EXPECT_EQ(m->knobRest(), centre);
+    EXPECT_EQ(knob.transform().position(), centre);
+    EXPECT_EQ(m->radius, 100.0f);
+    engine::InputState& in = engine::Input::State();
+    // One frame of the event system; the one-frame edges end with it.
+    auto frame = [&in] {
+        engine::EventSystem::current()->Process();
+        in.BeginFrame();
+    };
+    in.PressMouse(0, glm::vec2(centre) + glm::vec2(30, 0));
+    frame();
+    EXPECT_EQ(knob.transform().position(), centre + glm::vec3(30, 0, 0));
+    in.MoveMouse(glm::vec2(centre) + glm::vec2(0, 300));
+    frame();
+    EXPECT_NEAR(knob.transform().position().y, centre.y + 100.0f, 1e-3f);
+    in.ReleaseMouse(0, glm::vec2(centre) + glm::vec2(0, 300));
+    frame();
+    EXPECT_EQ(knob.transform().position(), centre);
+}
