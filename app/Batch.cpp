@@ -15,6 +15,7 @@
 #include "app/MatchRun.h"
 #include "app/Services.h"
 #include "engine/core/Log.h"
+#include "src/data/JsonText.h"
 
 // Present only in a sanitizer build. A worker leaves with _exit, past the leak check that would
 // run at exit, so it asks for the check itself.
@@ -216,7 +217,7 @@ int RunBatch(const Options& o) {
         {"invariantBreaks", broken},
         {"residentMbEarly", memory.early},
         {"residentMbLate", memory.late}};
-    std::printf("%s\n", summary.dump().c_str());
+    std::printf("%s\n", CompactJson(summary).c_str());
     return exitCode;
 }
 

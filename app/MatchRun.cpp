@@ -21,6 +21,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/JsonText.h"
 #include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
@@ -105,7 +106,7 @@ int Epilogue(const Options& o, std::uint64_t seed, engine::Engine& engine) {
 
 std::string ReportJson(const Options& o, std::uint64_t seed, std::uint64_t frames,
                        int coinsBefore) {
-    return Report(o, seed, frames, coinsBefore).dump();
+    return CompactJson(Report(o, seed, frames, coinsBefore));
 }
 
 namespace {
@@ -223,7 +224,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
-    report.json = j.dump();
+    report.json = CompactJson(j);
     if (j.contains("ended")) {
         report.ended = j["ended"].get<bool>();
         report.endReason = j["endReason"].get<std::string>();
