@@ -64,6 +64,8 @@ TEST_F(BadInputTest, UnusableScriptOrSceneStopsBeforeAnyFrameAndKeepsTheProfile)
         {"bad line", bad, "Welcome", "bad.txt: line 2: unknown key 'Q'"},
         {"missing script", missing, "Welcome", "none.txt"},
         {"a folder as the script", folderScript, "Welcome", folderScript},
+        {"an endless device as the script", "/dev/zero", "Welcome",
+         "/dev/zero: larger than 4194304 bytes, not read"},
         {"unknown scene", "", "Nowhere", "unknown scene 'Nowhere'"},
     };
     for (const Case& c : cases) {
