@@ -10,6 +10,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // The root of a screen-space overlay: its object sits at the screen centre, scaled so that the
 // canvas is referenceWidth units wide whatever the screen. Widgets below it lay out in canvas
@@ -36,6 +37,7 @@ public:
 
 private:
     bool ScreenChanged() const;
+    static void TellLayoutChanged(Transform& node);
 
     RectTransform* rect_ = nullptr;
     glm::ivec2 appliedScreen_{0};

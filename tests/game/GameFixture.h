@@ -95,6 +95,15 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.Frame(engine::Time::kDefaultStep);
     }
+    // A pointer event (pointer 0 is the mouse) that the next frame delivers.
+    void Pointer(engine::ScriptEvent::Kind kind, glm::vec2 at, int pointerId = 0) {
+        engine::ScriptEvent e;
+        e.kind = kind;
+        e.x = at.x;
+        e.y = at.y;
+        e.pointerId = pointerId;
+        platform.Send(e);
+    }
     // The player's Body standing still from now on.
     Body& StillPlayer() {
         JoystickMove::joystickData = JoystickData(0, 0, 90, 0);

@@ -139,3 +139,38 @@ TEST_F(ExtraJoysticksTest, PointerJoystickOfTheMatchSceneRestsOnItsRing) {
     frame();
     EXPECT_EQ(knob.transform().position(), centre);
 }
+
+// After a window resize both extra joysticks come back to rest where the new layout puts their
+// base (anchored 160, 160 canvas units from the bottom-left corner), not where it was.
+TEST_F(ExtraJoysticksTest, ExtraJoysticksRestOnTheNewLayoutAfterAResize) {
+    using Kind = engine::ScriptEvent::Kind;
+    for (scenes::JoystickKind kind :
+         {scenes::JoystickKind::multitouch, scenes::JoystickKind::pointer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        engine::SceneManager::ClearRegistry();
+        scenes::PlaySceneOptions options;
+        options.joystick = kind;
+        scenes::RegisterPlayScene(options);
+        engine::Screen::width = 960;
+        engine::Screen::height = 540;
+        Play(0, 0);
+        engine::GameObject* base = engine::SceneManager::GetActiveScene()->Find("JoystickBase");
+        ASSERT_NE(base, nullptr);
+        const engine::Transform& knob = *base->transform().GetChild(0);
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        Frames(1);
+        const glm::vec2 rest = glm::vec2(160.0f) * (1280.0f / 960.0f);
+        EXPECT_LT(glm::distance(glm::vec2(base->transform().position()), rest), 1e-3f);
+        Pointer(Kind::PointerDown, rest + glm::vec2(10, 0));
+        Frames(1);
+        Pointer(Kind::PointerMove, rest + glm::vec2(10, 300));
+        Frames(1);
+        Pointer(Kind::PointerUp, rest + glm::vec2(10, 300));
+        Frames(1);
+        EXPECT_LT(glm::distance(glm::vec2(base->transform().position()), rest), 1e-3f);
+        EXPECT_LT(glm::distance(glm::vec2(knob.position()), rest), 1e-3f) << "the knob at rest";
+    }
+    engine::Screen::width = 960;
+    engine::Screen::height = 540;
+}
