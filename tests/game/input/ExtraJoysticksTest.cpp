@@ -151,7 +151,7 @@ TEST_F(ExtraJoysticksTest, ExtraJoysticksRestOnTheNewLayoutAfterAResize) {
         scenes::PlaySceneOptions options;
         options.joystick = kind;
         scenes::RegisterPlayScene(options);
-        engine::Screen::width = 960;
+        engine::Screen::width = 960;  // the fixture puts it back after the test
         engine::Screen::height = 540;
         Play(0, 0);
         engine::GameObject* base = engine::SceneManager::GetActiveScene()->Find("JoystickBase");
@@ -171,6 +171,4 @@ TEST_F(ExtraJoysticksTest, ExtraJoysticksRestOnTheNewLayoutAfterAResize) {
         EXPECT_LT(glm::distance(glm::vec2(base->transform().position()), rest), 1e-3f);
         EXPECT_LT(glm::distance(glm::vec2(knob.position()), rest), 1e-3f) << "the knob at rest";
     }
-    engine::Screen::width = 960;
-    engine::Screen::height = 540;
 }
