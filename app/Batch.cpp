@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataLock.h"
 #include "engine/platform/Files.h"
+#include "src/data/JsonText.h"
 
 // Present only in a sanitizer build. A worker leaves with _exit, past the leak check that would
 // run at exit, so it asks for the check itself.
@@ -226,7 +227,7 @@ int RunBatch(const Options& o) {
         {"invariantBreaks", broken},
         {"residentMbEarly", memory.early},
         {"residentMbLate", memory.late}};
-    std::printf("%s\n", summary.dump().c_str());
+    std::printf("%s\n", CompactJson(summary).c_str());
     return exitCode;
 }
 

@@ -22,6 +22,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/JsonText.h"
 #include "src/data/ProfileLoader.h"
 #include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
@@ -107,7 +108,7 @@ int Epilogue(const Options& o, std::uint64_t seed, engine::Engine& engine) {
 
 std::string ReportJson(const Options& o, std::uint64_t seed, std::uint64_t frames,
                        int coinsBefore) {
-    return Report(o, seed, frames, coinsBefore).dump();
+    return CompactJson(Report(o, seed, frames, coinsBefore));
 }
 
 namespace {
@@ -229,7 +230,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
-    report.json = j.dump();
+    report.json = CompactJson(j);
     if (j.contains("ended")) {
         report.ended = j["ended"].get<bool>();
         report.endReason = j["endReason"].get<std::string>();

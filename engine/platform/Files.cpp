@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -52,15 +53,18 @@ bool WriteFully(int fd, std::string_view content) {
     return true;
 }
 
-bool ReadFully(int fd, std::string& out) {
+// Stops once `out` holds more than `limit` bytes.
+bool ReadFully(int fd, std::string& out, std::size_t limit) {
     char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (out.size() <= limit) {
+        const std::size_t want = std::min(sizeof buffer, limit - out.size() + 1);
+        const ssize_t got = ::read(fd, buffer, want);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
         out.append(buffer, static_cast<std::size_t>(got));
     }
+    return true;
 }
 
 // Unique per process and call, so two writers of the same file never share a temp file.
@@ -180,24 +184,45 @@ bool Files::EnsureDataPath() {
 }
 
 std::optional<std::string> Files::ReadAll(const fs::path& file) {
+    BoundedRead read = ReadAtMost(file, std::numeric_limits<std::size_t>::max() - 1);
+    if (read.status != ReadStatus::ok) return std::nullopt;
+    return std::move(read.text);
+}
+
+Files::BoundedRead Files::ReadAtMost(const fs::path& file, std::size_t limit) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) LogFailure("read", file, Reason(errno));
-        return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::missing, {}};
+        LogFailure("read", file, Reason(errno));
+        return {ReadStatus::failed, {}};
     }
     struct stat info {};
-    std::string content;
+    BoundedRead read;
     int error = 0;
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         error = EISDIR;
+    } else if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
+        read.status = ReadStatus::tooLarge;  // known without reading a byte
     } else {
-        if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
-        if (!ReadFully(fd, content)) error = errno;
+        if (info.st_size > 0) read.text.reserve(static_cast<std::size_t>(info.st_size));
+        if (!ReadFully(fd, read.text, limit)) error = errno;
+        if (error == 0 && read.text.size() > limit) read.status = ReadStatus::tooLarge;
     }
     ::close(fd);
-    if (error == 0) return content;
-    LogFailure("read", file, Reason(error));
-    return std::nullopt;
+    if (error != 0) {
+        LogFailure("read", file, Reason(error));
+        return {ReadStatus::failed, {}};
+    }
+    if (read.status != ReadStatus::ok) return {read.status, {}};
+    return read;
+}
+
+std::optional<std::uintmax_t> Files::RegularFileSize(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    return size;
 }
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view content) {

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +38,21 @@ public:
 
     // nullopt when the file is missing (silently) or cannot be read (with a log line).
     [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& file);
+
+    enum class ReadStatus { ok, missing, tooLarge, failed };
+    struct BoundedRead {
+        ReadStatus status = ReadStatus::ok;
+        std::string text;  // the whole file when ok, else empty
+    };
+    // As ReadAll, but never holds more than `limit` bytes: a longer file, a device that never
+    // ends (/dev/zero) or a file that keeps growing is refused as tooLarge after limit + 1 bytes.
+    // Only failed is logged here; the caller names what was too large.
+    [[nodiscard]] static BoundedRead ReadAtMost(const std::filesystem::path& file,
+                                                std::size_t limit);
+    // The size of a regular file (links followed), or nullopt for anything else, for readers
+    // that hand the path to a library and must refuse a huge file or a device first.
+    [[nodiscard]] static std::optional<std::uintmax_t> RegularFileSize(
+        const std::filesystem::path& file);
     // Replaces the file's content all at once: a crash leaves either the old or the new content,
     // never a mix. On failure the old content stays, a log line says why, and it returns false.
     [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,

@@ -36,6 +36,7 @@ void InputState::BeginFrame() {
     keysDown = {};
     keysUp = {};
     text.clear();
+    pointerEvents.clear();
     std::erase_if(touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -43,49 +44,102 @@ void InputState::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
     }
+    // What waited for this frame comes first, in its order; some of it may wait again.
+    std::vector<Waiting> due;
+    due.swap(waiting_);
+    for (const Waiting& event : due)
+        Apply(event);
 }
 
 void InputState::PressMouse(int button, glm::vec2 position) {
-    mousePosition = position;
-    if (!ValidButton(button)) return;
-    if (!mouseHeld[button]) mouseDown[button] = true;
-    mouseHeld[button] = true;
+    if (ValidButton(button)) Apply({PointerEvent::Kind::Down, button, 0, position});
 }
 
 void InputState::ReleaseMouse(int button, glm::vec2 position) {
-    mousePosition = position;
-    if (!ValidButton(button)) return;
-    if (mouseHeld[button]) mouseUp[button] = true;
-    mouseHeld[button] = false;
+    if (ValidButton(button)) Apply({PointerEvent::Kind::Up, button, 0, position});
 }
 
 void InputState::MoveMouse(glm::vec2 position) {
-    mousePosition = position;
+    Apply({PointerEvent::Kind::Move, 0, 0, position});
 }
 
 void InputState::TouchDown(int fingerId, glm::vec2 position) {
-    if (Touch* t = FindTouch(touches, fingerId)) {
-        t->position = position;
-        t->phase = TouchPhase::Began;
-        return;
-    }
-    touches.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
+    Apply({PointerEvent::Kind::Down, -1, fingerId, position});
 }
 
 void InputState::TouchMove(int fingerId, glm::vec2 position) {
-    Touch* t = FindTouch(touches, fingerId);
-    if (!t) return;
-    t->deltaPosition += position - t->position;
-    t->position = position;
-    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+    Apply({PointerEvent::Kind::Move, -1, fingerId, position});
 }
 
 void InputState::TouchUp(int fingerId, glm::vec2 position) {
-    Touch* t = FindTouch(touches, fingerId);
-    if (!t) return;
-    t->deltaPosition += position - t->position;
-    t->position = position;
-    t->phase = TouchPhase::Ended;
+    Apply({PointerEvent::Kind::Up, -1, fingerId, position});
+}
+
+bool InputState::Defer(const Waiting& event, bool releasedThisFrame) {
+    // The mouse is one pointer whatever the button; each finger is one.
+    const bool mouse = event.button >= 0;
+    const bool behindOthers = std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+        return (w.button >= 0) == mouse && (mouse || w.fingerId == event.fingerId);
+    });
+    if (!behindOthers && !releasedThisFrame) return false;
+    waiting_.push_back(event);
+    return true;
+}
+
+void InputState::Record(PointerEvent::Kind kind, int pointerId, glm::vec2 position) {
+    pointerEvents.push_back(PointerEvent{kind, pointerId, position});
+}
+
+void InputState::Apply(const Waiting& e) {
+    using Kind = PointerEvent::Kind;
+    if (e.button >= 0) {
+        const auto b = static_cast<std::size_t>(e.button);
+        if (Defer(e, e.kind == Kind::Down && mouseUp[b])) return;
+        if (e.kind == Kind::Down && mouseHeld[b]) {
+            // The release never came: cancel the old press now, start the new one next frame.
+            mouseHeld[b] = false;
+            mouseUp[b] = true;
+            if (b == 0) Record(Kind::Cancel, PointerEvent::kMouse, mousePosition);
+            waiting_.push_back(e);
+            return;
+        }
+        mousePosition = e.position;
+        if (e.kind == Kind::Down) {
+            mouseDown[b] = mouseHeld[b] = true;
+        } else if (e.kind == Kind::Up) {
+            if (!mouseHeld[b]) return;
+            mouseHeld[b] = false;
+            mouseUp[b] = true;
+        } else if (!mouseHeld[0]) {
+            return;  // a hover: no pointer of the UI's
+        }
+        if (b == 0) Record(e.kind, PointerEvent::kMouse, e.position);
+        return;
+    }
+    Touch* t = FindTouch(touches, e.fingerId);
+    const bool ended = t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled);
+    if (Defer(e, e.kind == Kind::Down && ended)) return;
+    if (e.kind == Kind::Down) {
+        if (t) {
+            // The finger never lifted: cancel the old touch now, start the new one next frame.
+            t->phase = TouchPhase::Canceled;
+            Record(Kind::Cancel, e.fingerId, t->position);
+            waiting_.push_back(e);
+            return;
+        }
+        touches.push_back(Touch{e.fingerId, e.position, glm::vec2(0.0f), TouchPhase::Began});
+        Record(Kind::Down, e.fingerId, e.position);
+        return;
+    }
+    if (!t || ended) return;
+    t->deltaPosition += e.position - t->position;
+    t->position = e.position;
+    if (e.kind == Kind::Up) {
+        t->phase = TouchPhase::Ended;
+    } else if (t->phase != TouchPhase::Began) {
+        t->phase = TouchPhase::Moved;
+    }
+    Record(e.kind, e.fingerId, e.position);
 }
 
 void InputState::PressKey(KeyCode key) {

@@ -23,8 +23,24 @@ enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Es
 // Parses the names used by input scripts and the command line ("R", "Left", "Return", ...).
 bool KeyFromName(std::string_view name, KeyCode& out);
 
+// One change of a pointer (the mouse's left button or a finger), in the order it happened.
+struct PointerEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    static constexpr int kMouse = -1;  // pointerId of the mouse; fingers have their fingerId
+    Kind kind = Kind::Down;
+    int pointerId = kMouse;
+    glm::vec2 position{0.0f};
+};
+
 // What the platform saw this frame. The platform writes it between BeginFrame and the frame's
 // phases; game code reads it through Input.
+//
+// The edges of one button or finger always read in the order down, then up: an event that would
+// come after its own pointer's release in the same frame (a fast second tap) waits for the next
+// frame, together with everything after it for that pointer, so no press is lost to a release.
+// A press of a button that is still held, or of a finger that is still down, means the platform
+// lost the release: the old press is cancelled (released without a click) and the new one starts
+// on the next frame.
 struct InputState {
     std::vector<Touch> touches;
     glm::vec2 mousePosition{0.0f};
@@ -37,6 +53,9 @@ struct InputState {
     std::string text;  // UTF-8 typed this frame
     bool multiTouchEnabled = true;
     bool touchSupported = false;
+    // This frame's pointer changes in order, for the UI's events: the flags and touch phases above
+    // only say what happened, not in which order or where the press was.
+    std::vector<PointerEvent> pointerEvents;
 
     // Clears the one-frame edges, drops ended touches and makes the rest stationary.
     void BeginFrame();
@@ -49,6 +68,20 @@ struct InputState {
     void TouchUp(int fingerId, glm::vec2 position);
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
+
+private:
+    struct Waiting {
+        PointerEvent::Kind kind;
+        int button;  // the mouse button, or -1 for a finger
+        int fingerId;
+        glm::vec2 position;
+    };
+    // True when the event must wait for the next frame (and is then kept for it).
+    bool Defer(const Waiting& event, bool releasedThisFrame);
+    void Apply(const Waiting& event);
+    void Record(PointerEvent::Kind kind, int pointerId, glm::vec2 position);
+
+    std::vector<Waiting> waiting_;
 };
 
 // Read side, for game code.

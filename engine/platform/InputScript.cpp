@@ -203,14 +203,22 @@ InputScriptResult ParseInputScript(std::string_view text) {
     return {std::move(script), {}};
 }
 
-InputScriptResult LoadInputScript(const std::filesystem::path& file) {
+InputScriptResult LoadInputScript(const std::filesystem::path& file, std::size_t limit) {
     InputScriptResult result;
-    if (!Files::Exists(file)) {
-        result = Failure("not found");
-    } else if (auto text = Files::ReadAll(file)) {
-        result = ParseInputScript(*text);
-    } else {
-        result = Failure("cannot be read");
+    const Files::BoundedRead read = Files::ReadAtMost(file, limit);
+    switch (read.status) {
+        case Files::ReadStatus::ok:
+            result = ParseInputScript(read.text);
+            break;
+        case Files::ReadStatus::missing:
+            result = Failure("not found");
+            break;
+        case Files::ReadStatus::tooLarge:
+            result = Failure("larger than " + std::to_string(limit) + " bytes, not read");
+            break;
+        case Files::ReadStatus::failed:
+            result = Failure("cannot be read");
+            break;
     }
     if (!result.script) {
         result.error = file.string() + ": " + result.error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,7 +40,14 @@ struct InputScriptResult {
 //   <seconds> dialog yes|no
 // Apart from text events, a word starting with '#' begins a comment to the end of the line.
 [[nodiscard]] InputScriptResult ParseInputScript(std::string_view text);
-// As above from a file; the error is prefixed with the file name and also logged.
-[[nodiscard]] InputScriptResult LoadInputScript(const std::filesystem::path& file);
+// Far above any script written by hand or by a test (a few hundred thousand events), and small
+// enough that its events fit in memory: a longer file is refused unread, a device that never
+// ends (/dev/zero) after this many bytes.
+inline constexpr std::size_t kMaxInputScriptBytes = std::size_t{4} << 20;
+
+// As above from a file of at most `limit` bytes; the error is prefixed with the file name and
+// also logged.
+[[nodiscard]] InputScriptResult LoadInputScript(const std::filesystem::path& file,
+                                                std::size_t limit = kMaxInputScriptBytes);
 
 }  // namespace engine

@@ -208,8 +208,8 @@ std::optional<Size> PngSize(const fs::path& file) {
 
 std::optional<Size> ImageSize(const fs::path& file) {
     if (file.extension() == ".png") return PngSize(file);
-    const auto doc = Files::ReadAll(file);
-    return doc ? SvgSize(*doc) : std::nullopt;
+    const Files::BoundedRead doc = Files::ReadAtMost(file, Resources::kMaxSpriteFileBytes);
+    return doc.status == Files::ReadStatus::ok ? SvgSize(doc.text) : std::nullopt;
 }
 
 bool Usable(const Size& size) {
@@ -222,6 +222,11 @@ std::optional<Sprite> LoadSpriteFile(std::string_view name) {
     static constexpr std::array<const char*, 2> kExts = {".svg", ".png"};
     auto file = FindFile(name, kExts);
     if (!file) return std::nullopt;
+    if (Files::RegularFileSize(*file).value_or(0) > Resources::kMaxSpriteFileBytes) {
+        Log::Line("resource " + file->string() + " is larger than " +
+                  std::to_string(Resources::kMaxSpriteFileBytes) + " bytes: not read");
+        return std::nullopt;
+    }
     const auto size = ImageSize(*file);
     if (!size || !Usable(*size)) {
         Log::Line("resource has no usable image size: " + std::string(name) + " (" +
@@ -243,11 +248,18 @@ const fs::path& Resources::Root() {
     return RootPath();
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) {
+std::optional<std::string> Resources::LoadText(std::string_view name, std::size_t limit) {
     if (!ValidName(name)) return std::nullopt;
     static constexpr std::array<const char*, 3> kExts = {".txt", ".json", ""};
     const auto file = FindFile(name, kExts);
-    return file ? Files::ReadAll(*file) : std::nullopt;
+    if (!file) return std::nullopt;
+    Files::BoundedRead read = Files::ReadAtMost(*file, limit);
+    if (read.status == Files::ReadStatus::tooLarge) {
+        Log::Line("resource " + file->string() + " is larger than " + std::to_string(limit) +
+                  " bytes: not read");
+    }
+    if (read.status != Files::ReadStatus::ok) return std::nullopt;
+    return std::move(read.text);
 }
 
 std::optional<Sprite> Resources::LoadSprite(std::string_view name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +19,15 @@ public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 
-    // Tries name.txt, name.json, then the bare name.
-    [[nodiscard]] static std::optional<std::string> LoadText(std::string_view name);
+    // Text resources are small; a larger file is surely not one of ours.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+    // Sprite files larger than this are refused before anything reads or decodes them.
+    static constexpr std::uintmax_t kMaxSpriteFileBytes = std::uintmax_t{8} << 20;
+
+    // Tries name.txt, name.json, then the bare name. A file over `limit` bytes is not read
+    // (logged), as if missing.
+    [[nodiscard]] static std::optional<std::string> LoadText(std::string_view name,
+                                                             std::size_t limit = kMaxTextBytes);
     // Tries name.svg, then name.png. Results, found or not, are cached by name, so a missing
     // sprite is reported once rather than every frame.
     [[nodiscard]] static std::optional<Sprite> LoadSprite(std::string_view name);

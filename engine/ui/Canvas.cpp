@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -63,7 +65,20 @@ void Canvas::Refresh() {
     transform().SetPosition({screenSize() * 0.5f, 0.0f});
     transform().SetLocalScale({scale, scale, 1.0f});
     // Children placed before the first layout were placed in canvas units as they are.
-    if (!first) rect_->KeepChildrenAnchored(before, rect_->RectIn(glm::vec2(0.0f)));
+    if (first) return;
+    rect_->KeepChildrenAnchored(before, rect_->RectIn(glm::vec2(0.0f)));
+    TellLayoutChanged(transform());
+}
+
+void Canvas::TellLayoutChanged(Transform& node) {
+    for (const auto& component : node.gameObject().components()) {
+        auto* handler = dynamic_cast<LayoutChangeHandler*>(component.get());
+        if (handler && component->isActiveAndEnabled())
+            GuardedCall(*component, "OnLayoutChanged", [handler] { handler->OnLayoutChanged(); });
+    }
+    // By index: a handler may add children; destroys wait for the end of the frame.
+    for (std::size_t i = 0; i < node.childCount(); ++i)
+        TellLayoutChanged(*node.GetChild(i));
 }
 
 const std::vector<Canvas*>& Canvas::liveCanvases() {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // The root of a screen-space overlay: its object sits at the screen centre, scaled so that the
 // canvas is referenceWidth units wide whatever the screen, or, with a referenceHeight, at least
@@ -39,6 +40,7 @@ public:
 
 private:
     bool ScreenChanged() const;
+    static void TellLayoutChanged(Transform& node);
 
     RectTransform* rect_ = nullptr;
     glm::ivec2 appliedScreen_{0};

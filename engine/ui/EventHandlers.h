@@ -91,4 +91,14 @@ protected:
     ~DeselectHandler() = default;
 };
 
+// After a new screen size laid the canvas out again, for every enabled handler under it: a widget
+// that keeps screen-pixel positions of its own (a rest position, a radius) takes them again.
+class LayoutChangeHandler {
+public:
+    virtual void OnLayoutChanged() = 0;
+
+protected:
+    ~LayoutChangeHandler() = default;
+};
+
 }  // namespace engine

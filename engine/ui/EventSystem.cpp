@@ -56,42 +56,41 @@ void EventSystem::Process() {
     for (Canvas* canvas : Canvas::liveCanvases())
         canvas->Refresh();
     const InputState& input = Input::State();
-    ProcessMouse(input);
-    ProcessTouches(input);
-}
-
-void EventSystem::ProcessMouse(const InputState& input) {
-    const glm::vec2 position = input.mousePosition;
-    if (input.mouseDown[0]) {
-        if (Pointer* stale = Find(kMousePointerId)) Release(*stale, false);
-        Press(kMousePointerId, position);
-    }
-    Pointer* mouse = Find(kMousePointerId);
-    if (!mouse) return;
-    Move(*mouse, position);
-    // Held state lost without a release edge (an input reset) cancels rather than clicks.
-    if (input.mouseUp[0] || !input.mouseHeld[0]) Release(*mouse, input.mouseUp[0]);
-}
-
-void EventSystem::ProcessTouches(const InputState& input) {
-    for (const Touch& touch : input.touches) {
-        Pointer* pointer = Find(touch.fingerId);
-        // A tap that began and ended within one frame arrives as an ended touch we never saw.
-        if (touch.phase == TouchPhase::Began || (!pointer && touch.phase == TouchPhase::Ended)) {
-            if (pointer) Release(*pointer, false);
-            pointer = Press(touch.fingerId, touch.position);
+    // In the order they happened: a press lands where it went down, however far the pointer
+    // moved in the same frame.
+    for (const PointerEvent& e : input.pointerEvents) {
+        Pointer* pointer = Find(e.pointerId);
+        switch (e.kind) {
+            case PointerEvent::Kind::Down:
+                if (pointer) Release(*pointer, false);
+                Press(e.pointerId, e.position);
+                break;
+            case PointerEvent::Kind::Move:
+                if (pointer) Move(*pointer, e.position);
+                break;
+            case PointerEvent::Kind::Up:
+                if (!pointer) break;
+                Move(*pointer, e.position);
+                Release(*pointer, true);
+                break;
+            case PointerEvent::Kind::Cancel:
+                if (pointer) Release(*pointer, false);
+                break;
         }
-        if (!pointer) continue;
-        Move(*pointer, touch.position);
-        if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)
-            Release(*pointer, touch.phase == TouchPhase::Ended);
     }
-    // A finger that vanished without ending is cancelled.
+    ReleaseVanished(input);
+}
+
+void EventSystem::ReleaseVanished(const InputState& input) {
+    // Held state lost without a release (an input reset) cancels rather than clicks, and so does
+    // a finger that vanished without ending.
     for (Pointer& pointer : pointers_) {
-        if (!pointer.active || pointer.data.pointerId == kMousePointerId) continue;
-        const bool present =
-            std::any_of(input.touches.begin(), input.touches.end(),
-                        [&](const Touch& t) { return t.fingerId == pointer.data.pointerId; });
+        if (!pointer.active) continue;
+        const int id = pointer.data.pointerId;
+        const bool present = id == kMousePointerId
+                                 ? input.mouseHeld[0]
+                                 : std::any_of(input.touches.begin(), input.touches.end(),
+                                               [id](const Touch& t) { return t.fingerId == id; });
         if (!present) Release(pointer, false);
     }
 }

@@ -6,17 +6,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
-
-struct InputState;
 
 // Turns this frame's pointers (the mouse's left button and each touch) into UI events. The engine
 // calls Process once per frame, right after input and before physics, Start and Update.
 class EventSystem : public Component {
 public:
-    static constexpr int kMousePointerId = -1;
+    static constexpr int kMousePointerId = PointerEvent::kMouse;
     static constexpr std::size_t kMaxPointers = 11;  // the mouse and ten fingers
 
     // The live one: the most recently enabled that is still enabled.
@@ -43,8 +42,7 @@ private:
         Ref<Component> click;
     };
 
-    void ProcessMouse(const InputState& input);
-    void ProcessTouches(const InputState& input);
+    void ReleaseVanished(const InputState& input);
     Pointer* Find(int pointerId);
     Pointer* Press(int pointerId, glm::vec2 position);
     void Move(Pointer& pointer, glm::vec2 position);

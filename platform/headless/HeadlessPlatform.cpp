@@ -23,6 +23,9 @@ void HeadlessPlatform::PollInput(engine::InputState& input) {
     while (next_ < script_.events.size() && script_.events[next_].time <= now) {
         Apply(script_.events[next_++], input);
     }
+    for (const ScriptEvent& event : sent_)
+        Apply(event, input);
+    sent_.clear();
 }
 
 void HeadlessPlatform::Apply(const ScriptEvent& e, engine::InputState& input) {

@@ -16,6 +16,9 @@ public:
     ~HeadlessPlatform() override;
 
     void PollInput(engine::InputState& input) override;
+    // An event for the next frame, after the script's events of that frame (tests drive input
+    // this way without knowing the clock).
+    void Send(engine::ScriptEvent event) { sent_.push_back(std::move(event)); }
     ScriptedDialog& dialog() { return dialog_; }
     std::size_t eventsLeft() const { return script_.events.size() - next_; }
 
@@ -24,6 +27,7 @@ private:
 
     engine::InputScript script_;
     std::size_t next_ = 0;
+    std::vector<engine::ScriptEvent> sent_;
     ScriptedDialog dialog_;
 };
 

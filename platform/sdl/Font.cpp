@@ -3,8 +3,11 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
+#include <string>
+#include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace sdl {
 
@@ -50,6 +53,17 @@ Font::~Font() {
 }
 
 bool Font::Open(Face& face, const std::filesystem::path& file) {
+    // FreeType reads the file as it needs it, so a device or a huge file is refused first.
+    const std::optional<std::uintmax_t> bytes = engine::Files::RegularFileSize(file);
+    if (!bytes || *bytes > kMaxFileBytes) {
+        std::error_code ec;
+        const std::string reason = !std::filesystem::exists(file, ec) ? "no such file"
+                                   : !bytes
+                                       ? "not a regular file"
+                                       : "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        TTF_SetError("%s", reason.c_str());
+        return false;
+    }
     // Face 0 of a collection (.ttc) is the one with the full CJK set.
     face.font = TTF_OpenFontIndex(file.c_str(), kOpenSize, 0);
     face.size = kOpenSize;

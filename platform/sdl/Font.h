@@ -2,6 +2,7 @@
 
 #include <SDL_surface.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ namespace sdl {
 class Font {
 public:
     static constexpr const char* kDefaultFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    // Far above any CJK collection (the default is 5 MB); a larger file is refused unopened.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{64} << 20;
 
     explicit Font(const std::optional<std::filesystem::path>& preferred);
     Font(const Font&) = delete;

@@ -83,8 +83,13 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            input.MoveMouse(
-                FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+            mouseWindowPoint_ =
+                glm::vec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            input.MoveMouse(FromWindow(mouseWindowPoint_->x, mouseWindowPoint_->y));
+            break;
+        case SDL_WINDOWEVENT:
+            // The platform has taken the new size before it passes the event on.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowResize(input);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -110,7 +115,8 @@ void SdlInput::Handle(const SDL_Event& event, engine::InputState& input) {
 void SdlInput::HandleMouseButton(const SDL_MouseButtonEvent& e, engine::InputState& input) {
     if (e.which == SDL_TOUCH_MOUSEID) return;  // the touch itself arrives as a finger
     const int button = EngineButton(e.button);
-    const glm::vec2 p = FromWindow(static_cast<float>(e.x), static_cast<float>(e.y));
+    mouseWindowPoint_ = glm::vec2(static_cast<float>(e.x), static_cast<float>(e.y));
+    const glm::vec2 p = FromWindow(mouseWindowPoint_->x, mouseWindowPoint_->y);
     if (button < 0) {
         input.MoveMouse(p);
     } else if (e.type == SDL_MOUSEBUTTONDOWN) {
@@ -154,6 +160,7 @@ void SdlInput::HandleFinger(const SDL_TouchFingerEvent& e, engine::InputState& i
     const auto finger = FingerIdOf(e.fingerId, e.type == SDL_FINGERDOWN, input);
     if (!finger) return;
     const glm::vec2 p = FromTouch(e.x, e.y);
+    fingerFractions_[static_cast<std::size_t>(*finger)] = {e.x, e.y};
     if (e.type == SDL_FINGERDOWN) {
         input.TouchDown(*finger, p);
     } else if (e.type == SDL_FINGERMOTION) {
@@ -161,6 +168,15 @@ void SdlInput::HandleFinger(const SDL_TouchFingerEvent& e, engine::InputState& i
     } else {
         input.TouchUp(*finger, p);
         fingers_[static_cast<std::size_t>(*finger)].reset();
+    }
+}
+
+void SdlInput::FollowResize(engine::InputState& input) const {
+    if (mouseWindowPoint_) input.MoveMouse(FromWindow(mouseWindowPoint_->x, mouseWindowPoint_->y));
+    for (std::size_t i = 0; i < fingers_.size(); ++i) {
+        if (!fingers_[i]) continue;
+        const glm::vec2 f = fingerFractions_[i];
+        input.TouchMove(static_cast<int>(i), FromTouch(f.x, f.y));
     }
 }
 

@@ -44,9 +44,15 @@ private:
     // The engine's small finger id for SDL's, given out on a finger's first touch.
     std::optional<int> FingerIdOf(SDL_FingerID id, bool begin, const engine::InputState& input);
 
+    // A resize moves the engine's origin (bottom left) under a pointer that stood still: the
+    // pointers are placed again from where the window last saw them.
+    void FollowResize(engine::InputState& input) const;
+
     glm::vec2 pixelsPerPoint_{1.0f};
     SteerHook steer_;
     std::array<std::optional<SDL_FingerID>, kMaxFingers> fingers_{};
+    std::optional<glm::vec2> mouseWindowPoint_;             // window points
+    std::array<glm::vec2, kMaxFingers> fingerFractions_{};  // fractions of the window
 };
 
 }  // namespace sdl

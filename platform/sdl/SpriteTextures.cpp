@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
@@ -93,8 +94,13 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
     SDL_Surface* surface = nullptr;
     if (source.kind == Kind::Vector) {
         surface = RasteriseSvg(source, width, height);
-    } else {
+    } else if (engine::Files::RegularFileSize(source.file).value_or(0) <=
+               engine::Resources::kMaxSpriteFileBytes) {
+        // Checked again: the file may have changed since the resource was looked up.
         surface = IMG_Load(source.file.c_str());
+    } else {
+        IMG_SetError("larger than %s bytes",
+                     std::to_string(engine::Resources::kMaxSpriteFileBytes).c_str());
     }
     if (!surface) {
         MarkMissing(name, source,
@@ -115,11 +121,16 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
 }
 
 SDL_Surface* SpriteTextures::RasteriseSvg(const Source& source, int width, int height) {
-    const auto document = engine::Files::ReadAll(source.file);
-    if (!document) return nullptr;
+    const engine::Files::BoundedRead document =
+        engine::Files::ReadAtMost(source.file, engine::Resources::kMaxSpriteFileBytes);
+    if (document.status != engine::Files::ReadStatus::ok) {
+        IMG_SetError("not readable, or larger than %s bytes",
+                     std::to_string(engine::Resources::kMaxSpriteFileBytes).c_str());
+        return nullptr;
+    }
     const auto stretched =
-        StretchedSvg(*document, width, height, source.natural.x, source.natural.y);
-    const std::string& text = stretched ? *stretched : *document;
+        StretchedSvg(document.text, width, height, source.natural.x, source.natural.y);
+    const std::string& text = stretched ? *stretched : document.text;
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "src/data/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -41,11 +42,6 @@ std::string WallClockIso() {
     const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
     std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(ms % 1000));
     return text;
-}
-
-// Invalid UTF-8 in a name must not throw out of a report.
-std::string Compact(const nlohmann::ordered_json& value) {
-    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 void Fail(const std::string& action, const fs::path& path, int error) {
@@ -104,10 +100,10 @@ void AnalyticsOutbox::Write(std::string_view service, std::string_view event,
     nlohmann::ordered_json entry = line;
     entry.erase("time");
     if (state.sent.size() == kKeptEvents) state.sent.erase(state.sent.begin());
-    state.sent.push_back(Compact(entry));
+    state.sent.push_back(CompactJson(entry));
     ++state.count;
 
-    AppendLine(Compact(line) + "\n");
+    AppendLine(CompactJson(line) + "\n");
 }
 
 fs::path AnalyticsOutbox::Path() {

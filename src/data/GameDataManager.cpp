@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "src/data/FileManager.h"
 #include "src/data/GameData.h"
+#include "src/data/JsonText.h"
 #include "src/data/ProfileLoader.h"
 
 namespace {
@@ -77,7 +78,7 @@ std::string GameDataManager::SavaToString() {
     j["coinsNumber"] = data.coinsNumber;
     j["PresentXpCount"] = data.PresentXpCount;
     // A name typed with broken UTF-8 is saved with replacement characters, never lost to an error.
-    std::string text = j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    std::string text = CompactJson(j);
     engine::Log::Line("str is" + text);
     return text;
 }

@@ -3,7 +3,7 @@
 #include "engine/platform/Resources.h"
 
 std::string PlayerNameManager::ReadTextFromResource(std::string_view name) {
-    return engine::Resources::LoadText(name).value_or(std::string());
+    return engine::Resources::LoadText(name, kMaxResourceBytes).value_or(std::string());
 }
 
 std::vector<std::string> PlayerNameManager::GetLevelStrings(std::string_view input,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,11 @@
 // Reads the computer players' names.
 class PlayerNameManager {
 public:
-    // The text of a text resource; empty (with a log line) when it is missing.
+    // Thousands of names; one line this long is no name a board could show.
+    static constexpr std::size_t kMaxResourceBytes = 64 * 1024;
+
+    // The text of a text resource; empty (with a log line) when it is missing or larger than
+    // kMaxResourceBytes.
     static std::string ReadTextFromResource(std::string_view name);
     // Splits at every line feed only: a carriage return stays, an empty line is an empty name and
     // the text after the last line feed is one more name. The pattern is not used.

@@ -22,12 +22,21 @@ std::string Print(glm::vec2 v) {
 }  // namespace
 
 void JoyStickManager::Awake() {
-    if (pivotImage) originalPos = pivotImage->transform().position();
+    if (pivotImage) {
+        originalPos = pivotImage->transform().position();
+        restLocal_ = pivotImage->transform().localPosition();
+    }
     joyStickData = JoyStickData(0.0f, 0.0f);
     if (background) radius = background->sizeDelta.x * 0.5f;
     radiusSqr = radius * radius;
     offset = glm::vec3(0.0f);
     engine::Log::Line("pos" + Print(originalPos));
+}
+
+void JoyStickManager::OnLayoutChanged() {
+    if (!pivotImage) return;
+    const engine::Transform* parent = pivotImage->transform().parent();
+    originalPos = parent ? parent->TransformPoint(restLocal_) : restLocal_;
 }
 
 void JoyStickManager::Place(glm::vec2 pointer) {

@@ -23,7 +23,8 @@ class JoyStickManager : public engine::Component,
                         public engine::PointerDownHandler,
                         public engine::DragHandler,
                         public engine::EndDragHandler,
-                        public engine::PointerClickHandler {
+                        public engine::PointerClickHandler,
+                        public engine::LayoutChangeHandler {
 public:
     static inline JoyStickData joyStickData{0.0f, 0.0f};
 
@@ -37,6 +38,8 @@ public:
     void OnDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
     void OnPointerClick(const engine::PointerEventData& data) override;
+    // A resized screen moves the knob's rest with its ring.
+    void OnLayoutChanged() override;
 
     glm::vec3 knobRest() const { return originalPos; }
 
@@ -49,4 +52,5 @@ private:
     glm::vec3 pivotImagePos{0.0f};
     glm::vec3 offset{0.0f};
     float radiusSqr = 0.0f;
+    glm::vec3 restLocal_{0.0f};  // the knob's rest in its parent, which a layout keeps
 };

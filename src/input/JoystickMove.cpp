@@ -10,11 +10,22 @@
 engine::Routine JoystickMove::StartRoutine() {
     // After every Start of the scene has run, so the arena has made the player's Body.
     co_await engine::WaitForEndOfFrame();
-    _r = static_cast<float>(engine::Screen::width) / 960.0f * R;
-    const glm::vec3 p = transform().position();
-    centerPos = {p.x, p.y};
+    restLocal_ = transform().localPosition();
+    measured_ = true;
+    TakeRestAndRadius();
     Regis();
     ResetJoystickData(90.0f);
+}
+
+void JoystickMove::TakeRestAndRadius() {
+    _r = static_cast<float>(engine::Screen::width) / 960.0f * R;
+    const engine::Transform* ring = transform().parent();
+    const glm::vec3 p = ring ? ring->TransformPoint(restLocal_) : restLocal_;
+    centerPos = {p.x, p.y};
+}
+
+void JoystickMove::OnLayoutChanged() {
+    if (measured_) TakeRestAndRadius();
 }
 
 void JoystickMove::ResetJoystickData(float a) {

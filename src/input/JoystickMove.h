@@ -13,7 +13,8 @@
 // direction of the drag in the shared record that the player's Body reads every frame.
 class JoystickMove : public engine::Component,
                      public engine::DragHandler,
-                     public engine::EndDragHandler {
+                     public engine::EndDragHandler,
+                     public engine::LayoutChangeHandler {
 public:
     static inline JoystickData joystickData{0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -35,13 +36,18 @@ public:
     void Start() override { StartCoroutine(StartRoutine()); }
     void OnDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
+    // A resized screen moves the ring: rest and travel follow it.
+    void OnLayoutChanged() override;
 
 private:
     engine::Routine StartRoutine();
+    void TakeRestAndRadius();
 
     float _r = 0.0f;
     glm::vec2 centerPos{0.0f};
     bool isDrag = false;
     float _h = 0.0f;
     float _v = 0.0f;
+    glm::vec3 restLocal_{0.0f};  // the rest relative to the ring, which a layout keeps
+    bool measured_ = false;
 };

@@ -42,6 +42,7 @@ void Joysticks::Start() {
     touchSupported = engine::Input::touchSupported();
     self = &gameObject();
     selfDefaultPosition = self->transform().position();
+    selfRestLocal_ = self->transform().localPosition();
     scaleFactor = CanvasScaleOf(control ? control : self);
     if (touchArea.z > 1.0f || touchArea.w > 1.0f) {
         const float w = static_cast<float>(engine::Screen::width);
@@ -59,10 +60,19 @@ void Joysticks::Start() {
 }
 
 void Joysticks::Update() {
+    // The arena may start after us and make the player's Body only then.
+    if (!OnTouchMove) Regis();
     if (!m_enabled || touchSupported) return;
     if (engine::Input::GetMouseButtonDown(0)) InputMouseDown();
     if (engine::Input::GetMouseButton(0)) InputMouseMove();
     if (engine::Input::GetMouseButtonUp(0)) InputMouseUp();
+}
+
+void Joysticks::OnLayoutChanged() {
+    if (!isStarted) return;
+    const engine::Transform* parent = self->transform().parent();
+    selfDefaultPosition = parent ? parent->TransformPoint(selfRestLocal_) : selfRestLocal_;
+    scaleFactor = CanvasScaleOf(control ? control : self);
 }
 
 void Joysticks::OnDisable() {

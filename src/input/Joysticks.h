@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/EventHandlers.h"
 #include "src/input/JoystickData.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class Body;
 
 // A floating or locked joystick with graded power that pushes its output to the player's Body.
 // It reads the mouse; on a touch device its step does nothing.
-class Joysticks : public engine::Component {
+class Joysticks : public engine::Component, public engine::LayoutChangeHandler {
 public:
     std::function<void()> OnTouchDown;
     std::function<void(const JoystickData&)> OnTouchMove;
@@ -56,6 +57,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    // A resized screen moves the base's rest and changes the canvas scale.
+    void OnLayoutChanged() override;
 
 private:
     void PressAt(glm::vec2 p);
@@ -64,4 +67,5 @@ private:
 
     bool m_enabled = true;
     bool m_visible = true;
+    glm::vec3 selfRestLocal_{0.0f};  // the base's rest in its parent, which a layout keeps
 };

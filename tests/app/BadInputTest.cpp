@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <string>
 
 #include "app/App.h"
@@ -62,6 +64,8 @@ TEST_F(BadInputTest, UnusableScriptOrSceneStopsBeforeAnyFrameAndKeepsTheProfile)
         {"bad line", bad, "Welcome", "bad.txt: line 2: unknown key 'Q'"},
         {"missing script", missing, "Welcome", "none.txt"},
         {"a folder as the script", folderScript, "Welcome", folderScript},
+        {"an endless device as the script", "/dev/zero", "Welcome",
+         "/dev/zero: larger than 4194304 bytes, not read"},
         {"unknown scene", "", "Nowhere", "unknown scene 'Nowhere'"},
     };
     for (const Case& c : cases) {
@@ -98,6 +102,38 @@ TEST_F(BadInputTest, UnwritableDataFolderStillPlaysAndSaysWhatIsNotSaved) {
         EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
     }
     EXPECT_FALSE(fs::exists(data));
+}
+
+// Names that are not valid UTF-8 (a stray byte, a cut sequence, an overlong form, a surrogate)
+// reach the report with U+FFFD in place of the bad bytes; good names stay as they are.
+TEST_F(BadInputTest, BrokenUtf8NamesGiveValidJson) {
+    fs::create_directories(folder / "assets" / "Resources");
+    Write("assets/Resources/PlayerName.txt",
+          "\xff\xfe"
+          "Bot\nEnd\xc3\n\xc0\xaf\n\xed\xa0\x80\n\xe7\x8e\xa9\xe5\xae\xb6");
+    const std::string assets = (folder / "assets").string();
+    const std::string data = (folder / "data").string();
+    std::string err;
+    ::testing::internal::CaptureStdout();
+    const int code =
+        Run({"--headless", "--frames", "5", "--json", "--assets", assets, "--data-dir", data}, err);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << err;
+    const auto report = nlohmann::json::parse(out, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << out;
+    std::set<std::string> names;
+    for (const auto& body : report["gameBodyList"])
+        names.insert(body["name"].get<std::string>());
+    const std::set<std::string> expected = {"hello world",
+                                            "\xEF\xBF\xBD\xEF\xBF\xBD"
+                                            "Bot",
+                                            "End\xEF\xBF\xBD",
+                                            "\xEF\xBF\xBD\xEF\xBF\xBD",
+                                            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                                            "\xe7\x8e\xa9\xe5\xae\xb6"};
+    for (const std::string& name : names)
+        EXPECT_TRUE(expected.count(name)) << name;
+    EXPECT_GT(names.size(), 3u);
 }
 
 }  // namespace

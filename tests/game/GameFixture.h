@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
@@ -66,6 +67,9 @@ protected:
         std::filesystem::remove_all(dataDir, ignored);
         engine::PrefsStore::SetCurrent(nullptr);
         engine::Log::SetEcho(true);
+        // Tests of a resize change the class-wide screen size.
+        engine::Screen::width = 960;
+        engine::Screen::height = 540;
     }
 
     // Loads "Play" with the given crowd and plays through the start countdown.
@@ -104,6 +108,15 @@ protected:
         MatchInvariants::CheckCaches(*MapManager::instance, broken);
         for (const std::string& v : broken)
             ADD_FAILURE() << "frame " << engine::Time::frameCount << ": " << v;
+    }
+    // A pointer event (pointer 0 is the mouse) that the next frame delivers.
+    void Pointer(engine::ScriptEvent::Kind kind, glm::vec2 at, int pointerId = 0) {
+        engine::ScriptEvent e;
+        e.kind = kind;
+        e.x = at.x;
+        e.y = at.y;
+        e.pointerId = pointerId;
+        platform.Send(e);
     }
     // The player's Body standing still from now on.
     Body& StillPlayer() {

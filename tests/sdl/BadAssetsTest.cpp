@@ -93,16 +93,28 @@ TEST_F(BadAssets, UnopenableFontFallsBackToTheDefaultWithALogLine) {
     struct Case {
         const char* what;
         const char* content;  // null: no file at all
+        const char* path;     // null: the file written here
+        const char* reason;   // in the log line, when the test can know it
     };
-    const Case cases[] = {{"missing", nullptr}, {"not a font", "not a font at all"}};
+    const std::string bound = std::to_string(sdl::Font::kMaxFileBytes);
+    const Case cases[] = {
+        {"missing", nullptr, nullptr, "no such file"},
+        {"not a font", "not a font at all", nullptr, ""},
+        {"an endless device", nullptr, "/dev/zero", "not a regular file"},
+        {"one byte over the bound (sparse)", "", nullptr, "bytes"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path font = resources / "bad-font.ttf";
-        fs::remove(font);
-        if (c.content) std::ofstream(font) << c.content;
+        const fs::path written = resources / "bad-font.ttf";
+        fs::remove(written);
+        if (c.content) std::ofstream(written) << c.content;
+        if (c.content && !*c.content) fs::resize_file(written, sdl::Font::kMaxFileBytes + 1);
+        const fs::path font = c.path ? fs::path(c.path) : written;
+        const std::string reason =
+            std::string(c.reason) == "bytes" ? "larger than " + bound + " bytes" : c.reason;
         engine::Log::Clear();
         OpenWindow(font);
-        EXPECT_EQ(LinesWith("font cannot be opened: " + font.string(), "using"), 1);
+        EXPECT_EQ(LinesWith("font cannot be opened: " + font.string() + " (" + reason, "using"), 1);
         engine::Text* text = nullptr;
         Load([&](Scene& s) {
             GameObject& canvas = s.CreateObject("Canvas");

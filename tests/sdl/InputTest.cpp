@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "SdlFixture.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "platform/sdl/FocusPause.h"
@@ -137,6 +138,30 @@ TEST_F(SdlInputTest, TypedTextAndEditingKeysArrive) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
+}
+
+// A resize moves the engine's origin (the bottom left) under a mouse and a finger that stand
+// still: their engine positions follow, as if they had moved, so a held drag goes on from there.
+TEST_F(SdlInputTest, HeldPointersKeepTheirWindowPlaceThroughAResize) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    PushFinger(SDL_FINGERDOWN, 0.25f, 0.25f);
+    Frames(1);
+    SDL_SetWindowSize(platform->window(), kWidth * 2, kHeight * 2);
+    PushWindow(platform->window(), SDL_WINDOWEVENT_SIZE_CHANGED);
+    engine->Frame(engine::Time::kDefaultStep);  // Frames() reads back only the fixture's size
+    const auto h = static_cast<float>(engine::Screen::height);
+    ASSERT_NE(engine::Screen::height, kHeight) << "the window did not resize";
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, h - 20.5f);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x,
+                    0.25f * static_cast<float>(engine::Screen::width));
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 0.75f * h);
+    SDL_SetWindowSize(platform->window(), kWidth, kHeight);
+    PushWindow(platform->window(), SDL_WINDOWEVENT_SIZE_CHANGED);
+    PushMouse(SDL_MOUSEBUTTONUP, 10, 20);
+    PushFinger(SDL_FINGERUP, 0.25f, 0.25f);
+    engine->Frame(engine::Time::kDefaultStep);
 }
 
 TEST_F(SdlInputTest, LosingTheFocusPausesAndClosingQuits) {

@@ -144,5 +144,38 @@ TEST(InputScriptTest, LoadReportsFileProblems) {
     EXPECT_NE(missing.error.find("none.txt"), std::string::npos);
 }
 
+// A script is read only up to its bound: a longer file is refused (a sparse one, so nothing is
+// written to disk), and so is a device that never ends, after bound + 1 bytes.
+TEST(InputScriptTest, OversizedOrEndlessScriptsAreRefused) {
+    testing::TempFolder temp;
+    const std::filesystem::path sparse = temp.Write("sparse.txt", "");
+    std::filesystem::resize_file(sparse, kMaxInputScriptBytes + 1);
+    const std::string line = "0.5 dialog yes\n";
+    const std::filesystem::path small = temp.Write("small.txt", line);
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::size_t limit;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"one byte over the bound", sparse, kMaxInputScriptBytes, false},
+        {"an endless device", "/dev/zero", kMaxInputScriptBytes, false},
+        {"an endless device, small bound", "/dev/zero", 10, false},
+        {"exactly the bound", small, line.size(), true},
+        {"one byte over a small bound", small, line.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = LoadInputScript(c.file, c.limit);
+        EXPECT_EQ(result.script.has_value(), c.loads) << result.error;
+        if (c.loads) continue;
+        EXPECT_NE(result.error.find(c.file.string() + ": larger than " + std::to_string(c.limit) +
+                                    " bytes, not read"),
+                  std::string::npos)
+            << result.error;
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -52,6 +52,35 @@ TEST_F(ResourcesTest, TextTriesTxtThenJsonThenBareName) {
     EXPECT_EQ(Resources::LoadText("Levels/c"), "c-bare");
 }
 
+// Files over their bound are refused with a log line, as if missing: sparse files, so the test
+// writes next to nothing. The sprite's refusal comes before its size is read.
+TEST_F(ResourcesTest, OversizedTextAndSpriteFilesAreRefused) {
+    Write("Names.txt", "A\nB");
+    EXPECT_EQ(Resources::LoadText("Names", 3), "A\nB");
+    EXPECT_EQ(Resources::LoadText("Names", 2), std::nullopt);
+    EXPECT_TRUE(Log::Contains("Names.txt is larger than 2 bytes: not read"));
+
+    const fs::path text = Write("Big.txt", "");
+    fs::resize_file(text, Resources::kMaxTextBytes + 1);
+    EXPECT_EQ(Resources::LoadText("Big"), std::nullopt);
+    EXPECT_TRUE(Log::Contains("Big.txt is larger than 1048576 bytes: not read"));
+
+    for (const char* name : {"Huge.svg", "Huge.png"}) {
+        SCOPED_TRACE(name);
+        Resources::ClearCache();
+        const std::string head = fs::path(name).extension() == ".svg"
+                                     ? std::string(R"(<svg width="10" height="10">)")
+                                     : PngHeader(10, 10);
+        const fs::path file = Write(name, head);
+        ASSERT_TRUE(Resources::LoadSprite("Huge")) << "a small file of the same start is usable";
+        Resources::ClearCache();
+        fs::resize_file(file, Resources::kMaxSpriteFileBytes + 1);
+        EXPECT_EQ(Resources::LoadSprite("Huge"), std::nullopt);
+        EXPECT_TRUE(Log::Contains(std::string(name) + " is larger than 8388608 bytes: not read"));
+        fs::remove(file);
+    }
+}
+
 TEST_F(ResourcesTest, MissingResourceIsLoggedOnceByName) {
     EXPECT_EQ(Resources::LoadText("Character/js3"), std::nullopt);
     EXPECT_TRUE(Log::Contains("resource not found: Character/js3"));

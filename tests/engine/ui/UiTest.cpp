@@ -338,6 +338,86 @@ TEST_F(UiTest, DragReportsToItsWidgetWhereverThePointerGoesAndEndsOnce) {
     }
 }
 
+// Several changes of one pointer within one frame, as a slow frame delivers them: each reaches
+// the widgets in the order it happened, for the mouse and for a finger alike. "pad" (0-100) is
+// a drag pad, "knob" (300-500, 200-400) a button-like recorder.
+TEST_F(UiTest, ChangesWithinOneFrameArriveInTheirOrder) {
+    using Input = std::function<void(InputState&)>;
+    struct Pointer {
+        const char* what;
+        std::function<void(InputState&, glm::vec2)> down, move, up;
+    };
+    const Pointer pointers[] = {
+        {"mouse", [](InputState& in, glm::vec2 p) { in.PressMouse(0, p); },
+         [](InputState& in, glm::vec2 p) { in.MoveMouse(p); },
+         [](InputState& in, glm::vec2 p) { in.ReleaseMouse(0, p); }},
+        {"finger", [](InputState& in, glm::vec2 p) { in.TouchDown(4, p); },
+         [](InputState& in, glm::vec2 p) { in.TouchMove(4, p); },
+         [](InputState& in, glm::vec2 p) { in.TouchUp(4, p); }},
+    };
+    const glm::vec2 pad{50, 50};
+    const glm::vec2 other{400, 300};
+    struct Case {
+        const char* what;
+        std::function<std::vector<Input>(const Pointer&)> frames;
+        Strings events;
+    };
+    const Case cases[] = {
+        {"a press and a move in one frame: the drag starts where the press went",
+         [&](const Pointer& p) -> std::vector<Input> {
+             return {[&](InputState& in) {
+                         p.down(in, pad);
+                         p.move(in, other);
+                     },
+                     [&](InputState& in) { p.up(in, other); }};
+         },
+         {"pad.down", "pad.drag", "pad.up", "pad.endDrag"}},
+        {"a press, a move and a release in one frame",
+         [&](const Pointer& p) -> std::vector<Input> {
+             return {[&](InputState& in) {
+                 p.down(in, pad);
+                 p.move(in, other);
+                 p.up(in, other);
+             }};
+         },
+         {"pad.down", "pad.drag", "pad.up", "pad.endDrag"}},
+        {"a release and the next press in one frame: the new press is kept",
+         [&](const Pointer& p) -> std::vector<Input> {
+             return {[&](InputState& in) { p.down(in, pad); },
+                     [&](InputState& in) {
+                         p.up(in, pad);
+                         p.down(in, other);
+                     },
+                     {},
+                     [&](InputState& in) { p.up(in, other); }};
+         },
+         {"pad.down", "pad.up", "pad.click", "other.down", "other.up", "other.click"}},
+        {"a lost release: the old press is cancelled and the next tap clicks",
+         [&](const Pointer& p) -> std::vector<Input> {
+             return {[&](InputState& in) { p.down(in, pad); },
+                     [&](InputState& in) { p.move(in, pad + glm::vec2(20, 0)); },
+                     [&](InputState& in) { p.down(in, other); },  // no release before it
+                     [&](InputState& in) { p.up(in, other); }};
+         },
+         {"pad.down", "pad.drag", "pad.up", "pad.endDrag", "other.down", "other.up",
+          "other.click"}},
+    };
+    for (const Pointer& pointer : pointers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(pointer.what) + ": " + c.what);
+            LoadUi([](Transform& canvas) {
+                Widget(canvas, "pad", {0, 0}, {100, 100}).AddComponent<PointerRecorder>();
+                Widget(canvas, "other", {300, 200}, {200, 200}).AddComponent<PointerRecorder>();
+            });
+            gEvents.clear();
+            for (const Input& frame : c.frames(pointer))
+                Step(frame);
+            Step();
+            EXPECT_EQ(gEvents, c.events);
+        }
+    }
+}
+
 TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
     struct Case {
         const char* what;

@@ -1,8 +1,11 @@
 #include "../GameFixture.h"
 
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/platform/Resources.h"
+#include "src/data/PlayerNameManager.h"
 
 namespace {
 
@@ -24,22 +27,25 @@ protected:
 
 // Through the welcome screen, as a player gets there: without names the computer Bodies are
 // numbered, never nameless. (MissingNamesGiveNumberedBots is the match started on its own.)
-TEST_F(BadNamesTest, MissingOrEmptyResourceGivesNumberedBotsAndSaysSo) {
+TEST_F(BadNamesTest, MissingEmptyOrOversizedResourceGivesNumberedBotsAndSaysSo) {
     struct Case {
         const char* what;
-        const char* content;  // null: no resource at all
+        std::optional<std::string> content;  // none: no resource at all
         const char* logLine;
     };
+    const std::string huge(PlayerNameManager::kMaxResourceBytes, 'x');
     const Case cases[] = {
-        {"missing", nullptr, "resource not found: PlayerName"},
+        {"missing", std::nullopt, "resource not found: PlayerName"},
         {"empty", "", "no computer player names in the resource PlayerName"},
+        {"one byte over the bound", huge + "\n",
+         "PlayerName.txt is larger than 65536 bytes: not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path resources = dataDir / "Resources";
         fs::remove_all(dataDir);
         fs::create_directories(resources);
-        if (c.content) std::ofstream(resources / "PlayerName.txt") << c.content;
+        if (c.content) std::ofstream(resources / "PlayerName.txt") << *c.content;
         engine::Resources::SetRoot(resources);
         GameData::playNames.reset();
         engine::Log::Clear();

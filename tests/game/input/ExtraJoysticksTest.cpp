@@ -1,6 +1,7 @@
 #include "../GameFixture.h"
 
 #include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/Joysticks.h"
@@ -102,3 +103,72 @@ TEST_F(ExtraJoysticksTest, PointerKnobFollowsWithinItsRingAndSpringsBack) {
 }
 
 }  // namespace
+
+// The pointer joystick as the match scene builds it: its rest and radius come from the laid-out
+// knob and ring, and a press through the event system lands the knob under the pointer.
+TEST_F(ExtraJoysticksTest, PointerJoystickOfTheMatchSceneRestsOnItsRing) {
+    engine::SceneManager::ClearRegistry();
+    scenes::PlaySceneOptions options;
+    options.joystick = scenes::JoystickKind::pointer;
+    scenes::RegisterPlayScene(options);
+    Play(0, 0);
+    JoyStickManager* m = nullptr;
+    for (const auto& o : engine::SceneManager::GetActiveScene()->objects()) {
+        if (auto* j = o->GetComponent<JoyStickManager>()) m = j;
+    }
+    ASSERT_NE(m, nullptr);
+    const engine::GameObject& base = m->gameObject();
+    const engine::GameObject& knob = base.transform().GetChild(0)->gameObject();
+    const glm::vec3 centre = base.transform().position();
+    EXPECT_EQ(m->knobRest(), centre);
+    EXPECT_EQ(knob.transform().position(), centre);
+    EXPECT_EQ(m->radius, 100.0f);
+    engine::InputState& in = engine::Input::State();
+    // One frame of the event system; the one-frame edges end with it.
+    auto frame = [&in] {
+        engine::EventSystem::current()->Process();
+        in.BeginFrame();
+    };
+    in.PressMouse(0, glm::vec2(centre) + glm::vec2(30, 0));
+    frame();
+    EXPECT_EQ(knob.transform().position(), centre + glm::vec3(30, 0, 0));
+    in.MoveMouse(glm::vec2(centre) + glm::vec2(0, 300));
+    frame();
+    EXPECT_NEAR(knob.transform().position().y, centre.y + 100.0f, 1e-3f);
+    in.ReleaseMouse(0, glm::vec2(centre) + glm::vec2(0, 300));
+    frame();
+    EXPECT_EQ(knob.transform().position(), centre);
+}
+
+// After a window resize both extra joysticks come back to rest where the new layout puts their
+// base (anchored 160, 160 canvas units from the bottom-left corner), not where it was.
+TEST_F(ExtraJoysticksTest, ExtraJoysticksRestOnTheNewLayoutAfterAResize) {
+    using Kind = engine::ScriptEvent::Kind;
+    for (scenes::JoystickKind kind :
+         {scenes::JoystickKind::multitouch, scenes::JoystickKind::pointer}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        engine::SceneManager::ClearRegistry();
+        scenes::PlaySceneOptions options;
+        options.joystick = kind;
+        scenes::RegisterPlayScene(options);
+        engine::Screen::width = 960;  // the fixture puts it back after the test
+        engine::Screen::height = 540;
+        Play(0, 0);
+        engine::GameObject* base = engine::SceneManager::GetActiveScene()->Find("JoystickBase");
+        ASSERT_NE(base, nullptr);
+        const engine::Transform& knob = *base->transform().GetChild(0);
+        engine::Screen::width = 1280;
+        engine::Screen::height = 720;
+        Frames(1);
+        const glm::vec2 rest = glm::vec2(160.0f) * (1280.0f / 960.0f);
+        EXPECT_LT(glm::distance(glm::vec2(base->transform().position()), rest), 1e-3f);
+        Pointer(Kind::PointerDown, rest + glm::vec2(10, 0));
+        Frames(1);
+        Pointer(Kind::PointerMove, rest + glm::vec2(10, 300));
+        Frames(1);
+        Pointer(Kind::PointerUp, rest + glm::vec2(10, 300));
+        Frames(1);
+        EXPECT_LT(glm::distance(glm::vec2(base->transform().position()), rest), 1e-3f);
+        EXPECT_LT(glm::distance(glm::vec2(knob.position()), rest), 1e-3f) << "the knob at rest";
+    }
+}

@@ -46,4 +46,36 @@ TEST_F(JoystickMoveTest, DragsSetDirectionAndFullPowerAndReleaseKeepsIt) {
     EXPECT_EQ(JoystickMove::joystickData.power, 1.0f);
 }
 
+// A window resize lays the HUD out again: the knob's rest and travel follow its ring, so a drag
+// after the resize ends with the knob back in the ring's centre.
+TEST_F(JoystickMoveTest, RestAndRadiusFollowTheRingThroughAResize) {
+    Play(0, 0);
+    JoystickMove* stick = nullptr;
+    for (const auto& o : engine::SceneManager::GetActiveScene()->objects()) {
+        if (auto* j = o->GetComponent<JoystickMove>()) stick = j;
+    }
+    ASSERT_NE(stick, nullptr);
+    const engine::Transform& ring = *stick->transform().parent();
+    using Kind = engine::ScriptEvent::Kind;
+    for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(700, 900)}) {
+        SCOPED_TRACE(size.x);
+        engine::Screen::width = size.x;
+        engine::Screen::height = size.y;
+        Frames(1);
+        const glm::vec2 centre(ring.position());
+        EXPECT_LT(glm::distance(stick->rest(), centre), 1e-3f);
+        EXPECT_FLOAT_EQ(stick->radius(), static_cast<float>(size.x) / 960.0f * 90.0f);
+        Pointer(Kind::PointerDown, centre);
+        Frames(1);
+        Pointer(Kind::PointerMove, centre + glm::vec2(0.0f, 500.0f));
+        Frames(1);
+        EXPECT_NEAR(glm::vec2(stick->transform().position()).y - centre.y, stick->radius(), 1e-3f);
+        Pointer(Kind::PointerUp, centre + glm::vec2(0.0f, 500.0f));
+        Frames(1);
+        EXPECT_LT(glm::distance(glm::vec2(stick->transform().position()), centre), 1e-3f)
+            << "back in the ring";
+        EXPECT_NEAR(JoystickMove::joystickData.angle360, 90.0f, 1e-4f);
+    }
+}
+
 }  // namespace
