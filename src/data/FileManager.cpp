@@ -13,8 +13,12 @@ std::filesystem::path FullPath(const std::string& path) {
 }  // namespace
 
 std::string FileManager::LoadText(const std::string& path) {
-    std::optional<std::string> text = engine::Files::ReadAll(FullPath(path));
-    return text ? *text : "null";
+    const std::filesystem::path full = FullPath(path);
+    engine::Files::BoundedRead read = engine::Files::ReadAtMost(full, kMaxTextBytes);
+    if (read.status == engine::Files::ReadStatus::tooLarge)
+        engine::Log::Line(full.string() + " is larger than " + std::to_string(kMaxTextBytes) +
+                          " bytes: not read");
+    return read.status == engine::Files::ReadStatus::ok ? std::move(read.text) : "null";
 }
 
 bool FileManager::WriteAndSaveToTxt(const std::string& content, const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,7 +8,10 @@
 // Text files in the persistent data folder, and text resources.
 class FileManager {
 public:
-    // The whole file, or the text "null" when it does not exist.
+    // Far above any save file; a longer file is refused before it is read whole.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 20;
+    // The whole file, or the text "null" when it does not exist, cannot be read or is longer
+    // than kMaxTextBytes (logged).
     static std::string LoadText(const std::string& path);
     // Replaces the file's content. The write is atomic: a crash leaves the old or the new content.
     // Returns false (and logs) when it cannot be written; the game goes on with what it has.

@@ -49,10 +49,17 @@ void KeepCopy(const fs::path& file, const std::string& text,
 // Why the text read from file is no profile at all, or empty when it may be one.
 std::string Damage(const fs::path& file, const std::string& text) {
     // LoadText says "null" for a file it cannot read too; saving a new profile would replace it.
-    if (text == "null" && engine::Files::Exists(file) && !engine::Files::ReadAll(file))
-        return "cannot be read";
-    if (text.size() > ProfileLoader::kMaxProfileBytes)
-        return "is too large (" + std::to_string(text.size()) + " bytes)";
+    if (text != "null" || !engine::Files::Exists(file)) return {};
+    // Measured again, never read whole: it may be a device that never ends.
+    switch (engine::Files::ReadAtMost(file, ProfileLoader::kMaxProfileBytes).status) {
+        case engine::Files::ReadStatus::tooLarge:
+            return "is too large (more than " + std::to_string(ProfileLoader::kMaxProfileBytes) +
+                   " bytes)";
+        case engine::Files::ReadStatus::failed:
+            return "cannot be read";
+        default:
+            break;
+    }
     return {};
 }
 

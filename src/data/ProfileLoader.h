@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "src/data/FileManager.h"
+
 // The profile loader: reads the save file (or the generation before it, or the preferences), keeps
 // anything it cannot read for a person to look at, and copies coins, name and skin into the
 // preference store.
@@ -14,5 +16,5 @@ public:
     static void EnsureLoaded();
     // A save file far larger than any profile is not one; carrying it along would only slow every
     // save.
-    static constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxProfileBytes = FileManager::kMaxTextBytes;
 };

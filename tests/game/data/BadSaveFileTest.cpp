@@ -106,6 +106,19 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
     EXPECT_FALSE(GameDataManager::playerData->IsLocked("js5"));
 }
 
+// A save file that never ends is refused at its bound instead of filling the memory.
+TEST_F(BadSaveFileTest, EndlessSaveFileIsRefusedAtItsBound) {
+    WriteSaveFile(kPlayer);
+    Welcome();
+    fs::remove(dataDir / "PlayData.txt");
+    fs::create_symlink("/dev/zero", dataDir / "PlayData.txt");
+    Welcome();
+    EXPECT_TRUE(engine::Log::Contains("too large"));
+    EXPECT_EQ(GameData::GetCoins(), 500);
+    EXPECT_EQ(GameData::GetSkinName(), "js4");
+    EXPECT_FALSE(fs::is_symlink(dataDir / "PlayData.txt"));
+}
+
 // Two bad files within one second each keep their own copy.
 TEST_F(BadSaveFileTest, KeptCopiesNeverOverwriteEachOther) {
     for (const char* text : {"{", "[", R"({"coinsNumber":"x"})"}) {
