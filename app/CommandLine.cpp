@@ -100,6 +100,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--software") {
             noValue();
             o.software = true;
+        } else if (flag == "--verbose") {
+            noValue();
+            o.verbose = true;
         } else if (flag == "--screenshot") {
             if (reader.value(flag, inlineValue, hasInline, v, error))
                 o.screenshot = std::filesystem::path(v);
@@ -186,6 +189,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     const bool windowRun = !o.headless && o.matches == 0;
     if (error.empty() && windowRun && o.inputScript) error = "--input-script needs --headless";
     if (error.empty() && windowRun && o.dialogAnswer) error = "--dialog-answer needs --headless";
+    if (error.empty() && o.verbose && o.quiet)
+        error = "--verbose and --quiet contradict each other";
     return result;
 }
 
@@ -214,6 +219,8 @@ std::string_view Usage() {
            "  --screenshot FILE     window: write a PNG of the frame after --frames frames and "
            "exit\n"
            "  --font FILE           window: the TrueType font for every text\n"
+           "  --verbose             window: the log also on stderr, not only in its file\n"
+           "                        (swarm-arena.log in the data folder)\n"
            "  --check-invariants    check the match's rules after every frame; exit 3 when one "
            "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"

@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefsStore.h"
@@ -9,9 +10,12 @@
 
 namespace app {
 
-RunServices::RunServices(const Options& o) {
+RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFile) {
     engine::Files::SetDataPath(o.dataDir ? *o.dataDir : engine::Files::DefaultDataPath());
     engine::Files::EnsureDataPath();  // logs and goes on in memory when it cannot
+    // The log must go somewhere a person can read it: to the terminal when the file will not do.
+    if (logToFile_ && !engine::Log::SetFile(engine::Files::DataPath() / kLogFileName))
+        engine::Log::SetEcho(true);
     // Writes cut short by a crash leave their temp files behind; without this they pile up.
     engine::Files::RemoveStaleTempFiles(engine::Files::DataPath());
     prefs_ = engine::SqlitePrefsStore::Open(engine::Files::DataPath() / "prefs.db");
@@ -28,6 +32,7 @@ RunServices::~RunServices() {
     engine::SceneManager::UnloadActive();
     engine::SpriteSizes::Set({});
     engine::PrefsStore::SetCurrent(nullptr);
+    if (logToFile_) engine::Log::CloseFile();
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
 
 namespace scenes {
@@ -121,6 +122,7 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.battleButton = &AddButton(scene, battle, "UI/ButtonBattle", "战斗模式", 32);
 
     BuildShop(scene, canvas, welcome);
+    AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
 }
 
 }  // namespace
