@@ -17,7 +17,7 @@ struct Effect {
 constexpr std::array<Effect, static_cast<std::size_t>(Sfx::count)> kEffects = {{
     {"Sounds/capture", 0.06},
     {"Sounds/hit", 0.3},
-    {"Sounds/death", 0.1},
+    {"Sounds/death", 0.0},
     {"Sounds/skill", 0.0},
     {"Sounds/button", 0.0},
     {"Sounds/countdown", 0.0},
