@@ -187,7 +187,8 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     if (error.empty() && o.profileChurn && !o.headless) error = "--profile-churn needs --headless";
     // The window takes a person's input; a script or standing answer there would be ignored.
     const bool windowRun = !o.headless && o.matches == 0;
-    if (error.empty() && windowRun && o.inputScript) error = "--input-script needs --headless";
+    if (error.empty() && windowRun && o.inputScript && !o.screenshot)
+        error = "--input-script needs --headless or --screenshot";
     if (error.empty() && windowRun && o.dialogAnswer) error = "--dialog-answer needs --headless";
     if (error.empty() && o.verbose && o.quiet)
         error = "--verbose and --quiet contradict each other";
@@ -227,6 +228,7 @@ std::string_view Usage() {
            "  --profile-churn       headless: load the profile, then credit rewards and buy skins\n"
            "                        without end, one line on stdout before each change\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
+           "                        or a --screenshot\n"
            "  --assets D            folder that holds Resources/\n"
            "  --quiet               no log lines on stderr\n"
            "  --version             print the version and exit\n"

@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/InputScript.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSystem.h"
@@ -143,6 +144,14 @@ int RunWindow(const Options& options) {
         return 1;
     }
     platform->SetSteerHook(SteerWithKeys);
+    if (options.inputScript) {
+        engine::InputScriptResult loaded = engine::LoadInputScript(*options.inputScript);
+        if (!loaded.script) {
+            std::fprintf(stderr, "swarm-arena: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        platform->SetScript(std::move(*loaded.script));
+    }
     engine::Engine engine(*platform);
     RegisterGameScenes(options);
     if (!engine::SceneManager::LoadSceneNow(WindowStartScene(options))) {

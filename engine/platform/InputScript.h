@@ -34,12 +34,17 @@ struct InputScriptResult {
 
 // One event per line; blank lines and lines starting with '#' are skipped:
 //   <seconds> pointer down|move|up <x> <y> [id]
-//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape>
+//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape|M>
 //   <seconds> text <UTF-8 text to the end of the line>
 //   <seconds> dialog yes|no
 // Apart from text events, a word starting with '#' begins a comment to the end of the line.
 [[nodiscard]] InputScriptResult ParseInputScript(std::string_view text);
 // As above from a file; the error is prefixed with the file name and also logged.
 [[nodiscard]] InputScriptResult LoadInputScript(const std::filesystem::path& file);
+
+struct InputState;
+// Gives the input this pointer, key or text event; false for a dialog answer, which is the
+// platform's to deliver.
+bool ApplyScriptEvent(const ScriptEvent& event, InputState& input);
 
 }  // namespace engine
