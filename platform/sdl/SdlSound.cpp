@@ -51,9 +51,10 @@ private:
     int saved_ = -1;
 };
 
-// Drivers that open but play nowhere: there is nothing to hear, so nothing is loaded.
+// A driver that opens but plays nowhere: there is nothing to hear, so nothing is loaded. (The
+// "disk" driver, which writes what would be heard to a file, is taken at its word.)
 bool SilentDriver(const char* driver) {
-    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+    return driver && std::strcmp(driver, "dummy") == 0;
 }
 
 }  // namespace
@@ -128,6 +129,10 @@ void SdlSound::PreloadEffects() {
             engine::Log::Line("sound: cannot read " + file.string() + ": " + Mix_GetError());
         effects_.push_back({std::string(kEffectsFolder) + "/" + file.stem().string(), chunk});
     }
+}
+
+bool SdlSound::musicPlaying() const {
+    return open_ && music_ && Mix_PlayingMusic() != 0;
 }
 
 std::size_t SdlSound::effectsLoaded() const {

@@ -32,6 +32,7 @@ public:
     // The device is open: sounds are heard.
     bool audible() const { return open_; }
     std::size_t effectsLoaded() const;
+    bool musicPlaying() const;
 
     // Of the volume, the share the music plays at: it sits under the effects.
     static constexpr float kMusicShare = 0.45f;
