@@ -140,6 +140,14 @@ TEST_F(SdlInputTest, TypedTextAndEditingKeysArrive) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::R));
 }
 
+TEST_F(SdlInputTest, APhonesBackKeyIsEscapeAndMIsTheMuteKey) {
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_M);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::M));
+}
+
 TEST_F(SdlInputTest, LosingTheFocusPausesAndClosingQuits) {
     engine::Time::timeScale = 0.5f;
     PushWindow(platform->window(), SDL_WINDOWEVENT_FOCUS_LOST);
