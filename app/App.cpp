@@ -19,6 +19,7 @@ int Run(const Options& options) {
     if (options.matches > 0) return RunBatch(options);  // each worker opens its own services
     if (!options.headless) return RunWindow(options);
     RunServices services(options);
+    engine::Log::Line("sound: off, a headless run plays none");
     const MatchReport report = RunMatch(options, options.seed);
     if (!report.json.empty()) std::printf("%s\n", report.json.c_str());
     return report.exitCode;

@@ -100,6 +100,9 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--software") {
             noValue();
             o.software = true;
+        } else if (flag == "--verbose") {
+            noValue();
+            o.verbose = true;
         } else if (flag == "--screenshot") {
             if (reader.value(flag, inlineValue, hasInline, v, error))
                 o.screenshot = std::filesystem::path(v);
@@ -184,8 +187,11 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     if (error.empty() && o.profileChurn && !o.headless) error = "--profile-churn needs --headless";
     // The window takes a person's input; a script or standing answer there would be ignored.
     const bool windowRun = !o.headless && o.matches == 0;
-    if (error.empty() && windowRun && o.inputScript) error = "--input-script needs --headless";
+    if (error.empty() && windowRun && o.inputScript && !o.screenshot)
+        error = "--input-script needs --headless or --screenshot";
     if (error.empty() && windowRun && o.dialogAnswer) error = "--dialog-answer needs --headless";
+    if (error.empty() && o.verbose && o.quiet)
+        error = "--verbose and --quiet contradict each other";
     return result;
 }
 
@@ -214,12 +220,15 @@ std::string_view Usage() {
            "  --screenshot FILE     window: write a PNG of the frame after --frames frames and "
            "exit\n"
            "  --font FILE           window: the TrueType font for every text\n"
+           "  --verbose             window: the log also on stderr, not only in its file\n"
+           "                        (swarm-arena.log in the data folder)\n"
            "  --check-invariants    check the match's rules after every frame; exit 3 when one "
            "breaks\n"
            "  --data-dir D          folder of the profile and preferences\n"
            "  --profile-churn       headless: load the profile, then credit rewards and buy skins\n"
            "                        without end, one line on stdout before each change\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
+           "                        or a --screenshot\n"
            "  --assets D            folder that holds Resources/\n"
            "  --quiet               no log lines on stderr\n"
            "  --version             print the version and exit\n"

@@ -33,6 +33,7 @@ struct Options {
     bool framesGiven = false;
     // The window.
     bool software = false;
+    bool verbose = false;           // the log also on stderr, besides its file
     std::string joystick = "move";  // move | multitouch | pointer
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> font;

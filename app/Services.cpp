@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DataLock.h"
 #include "engine/platform/Files.h"
@@ -32,8 +33,12 @@ bool HoldDataFolder(const Options& o) {
     return !elsewhere;
 }
 
-RunServices::RunServices(const Options& o) {
+RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFile) {
     const bool held = HoldDataFolder(o);
+    // The log must go somewhere a person can read it: to the terminal when the file will not do,
+    // or when the folder belongs to another process, whose files this one leaves alone.
+    if (logToFile_ && (!held || !engine::Log::SetFile(engine::Files::DataPath() / kLogFileName)))
+        engine::Log::SetEcho(true);
     const std::filesystem::path prefsFile = engine::Files::DataPath() / "prefs.db";
     if (!held) {
         prefs_ = engine::SqlitePrefsStore::OpenReadOnly(prefsFile);
@@ -58,6 +63,7 @@ RunServices::~RunServices() {
     prefs_.reset();
     engine::Files::SetReadOnly(false);
     engine::DataLock::Release();
+    if (logToFile_) engine::Log::CloseFile();
 }
 
 }  // namespace app

@@ -16,16 +16,19 @@ namespace app {
 bool HoldDataFolder(const Options& options);
 
 // The services every run needs (data folder, preference store, resources), installed for the
-// length of the run.
+// length of the run. A window run also keeps its log in the data folder (kLogFileName).
 class RunServices {
 public:
-    explicit RunServices(const Options& options);
+    static constexpr const char* kLogFileName = "swarm-arena.log";
+
+    explicit RunServices(const Options& options, bool logToFile = false);
     RunServices(const RunServices&) = delete;
     RunServices& operator=(const RunServices&) = delete;
     ~RunServices();
 
 private:
     std::unique_ptr<engine::SqlitePrefsStore> prefs_;
+    bool logToFile_ = false;
 };
 
 }  // namespace app

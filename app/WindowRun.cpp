@@ -18,11 +18,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/InputScript.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSystem.h"
 #include "src/data/GameData.h"
 #include "src/input/JoystickMove.h"
 #include "src/scenes/WelcomeScene.h"
+#include "src/sound/GameSound.h"
 
 namespace app {
 
@@ -111,6 +114,8 @@ void RunInteractive(engine::Engine& engine, sdl::SdlPlatform& platform) {
 }  // namespace
 
 int RunWindow(const Options& options) {
+    // The log goes to its file (RunServices); the terminal stays for the player's own messages.
+    engine::Log::SetEcho(options.verbose);
     sdl::SdlSystem system;
     // A screenshot needs no display; playing does.
     const bool noDisplay = system.ok() && system.fellBackToNoDisplay() && !options.screenshot;
@@ -122,8 +127,11 @@ int RunWindow(const Options& options) {
                      noDisplay ? "no display" : system.error().c_str());
         return 1;
     }
-    RunServices services(options);
+    RunServices services(options, /*logToFile=*/true);
     ResetGameState(options, options.seed);
+    GameSound::Reset();
+    // Silent, with its one log line, where there is no audio device.
+    sdl::SdlSound sound;
 
     std::string error;
     std::unique_ptr<sdl::SdlPlatform> platform =
@@ -136,6 +144,14 @@ int RunWindow(const Options& options) {
         return 1;
     }
     platform->SetSteerHook(SteerWithKeys);
+    if (options.inputScript) {
+        engine::InputScriptResult loaded = engine::LoadInputScript(*options.inputScript);
+        if (!loaded.script) {
+            std::fprintf(stderr, "swarm-arena: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        platform->SetScript(std::move(*loaded.script));
+    }
     engine::Engine engine(*platform);
     RegisterGameScenes(options);
     if (!engine::SceneManager::LoadSceneNow(WindowStartScene(options))) {

@@ -42,6 +42,8 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    // Instead of Update while the game is paused (Pause): a pause menu, a mute key.
+    virtual void UpdateWhilePaused() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,6 +60,7 @@ private:
     bool live_ = false;  // awake, enabled and active: OnEnable has run more recently than OnDisable
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
+    bool hasUpdateWhilePaused_ = true;
     const void* type_ = nullptr;  // TypeKey of the class it was added as
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,8 @@
 namespace engine {
 
 void Engine::Frame(float unscaledStep) {
-    Time::Advance(std::clamp(unscaledStep, 0.0f, Time::kMaxStep));
+    const bool paused = Pause::held();
+    Time::Advance(std::clamp(unscaledStep, 0.0f, Time::kMaxStep), paused);
 
     InputState& input = Input::State();
     input.BeginFrame();
@@ -22,12 +24,16 @@ void Engine::Frame(float unscaledStep) {
 
     if (Scene* scene = SceneManager::GetActiveScene()) {
         if (EventSystem* events = EventSystem::current()) events->Process();
-        scene->physics().Step();
-        scene->RunStarts();
-        scene->RunUpdates();
-        scene->routines().RunTimed();
-        scene->RunLateUpdates();
-        scene->routines().RunEndOfFrame();
+        if (paused) {
+            scene->RunPausedUpdates();
+        } else {
+            scene->physics().Step();
+            scene->RunStarts();
+            scene->RunUpdates();
+            scene->routines().RunTimed();
+            scene->RunLateUpdates();
+            scene->routines().RunEndOfFrame();
+        }
         scene->FlushDestroyed();
     }
     SceneManager::ProcessPendingLoad();

@@ -5,7 +5,9 @@ namespace engine {
 class Platform;
 
 // Runs frames: input, physics sync and triggers, pending Starts, Update, timed routines,
-// LateUpdate, end of frame (end-of-frame routines, destruction, scene load), render.
+// LateUpdate, end of frame (end-of-frame routines, destruction, scene load), render. While the
+// game is paused (Pause) only input, UI events, UpdateWhilePaused, destruction, scene load and
+// render.
 class Engine {
 public:
     explicit Engine(Platform& platform) : platform_(&platform) {}

@@ -49,6 +49,8 @@ public:
         // Only components that define the step are walked by it each frame.
         owned->hasUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         owned->hasLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+        owned->hasUpdateWhilePaused_ =
+            !std::is_same_v<decltype(&T::UpdateWhilePaused), void (Component::*)()>;
         owned->type_ = TypeKey<T>();
         Attach(std::move(owned));
         return component;

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// Plain diagnostic lines, without levels: to stderr and to a bounded in-memory sink that tests
-// read.
+// Plain diagnostic lines, without levels: to stderr, to a log file when one is set, and to a
+// bounded in-memory sink that tests read.
 class Log {
 public:
     static void Line(std::string_view text);
@@ -20,8 +22,18 @@ public:
 
     // stderr echo can be silenced for bulk headless runs; the sink always records.
     static void SetEcho(bool echo);
+    static bool echo();
+
+    // Appends every line to this file from now on. Once the file passes maxBytes (found at open or
+    // while writing) it is moved to "<file>.1", replacing an older one, and a fresh file begins:
+    // the log never takes more than about twice maxBytes. False, with the reason on stderr, when
+    // the file cannot be opened; lines then go on to the other sinks.
+    static bool SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxFileBytes);
+    static void CloseFile();
+    static std::filesystem::path RotatedName(const std::filesystem::path& file);
 
     static constexpr std::size_t kSinkCapacity = 4096;
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 };
 
 }  // namespace engine

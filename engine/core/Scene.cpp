@@ -57,6 +57,7 @@ void Scene::OnComponentAttached(Component& component) {
     physics_->ComponentsChanged();
     if (component.hasUpdate_) updaters_.push_back(&component);
     if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
+    if (component.hasUpdateWhilePaused_) pausedUpdaters_.push_back(&component);
     if (inBatch()) {
         pendingAwake_.push_back(&component);
     } else {
@@ -122,6 +123,16 @@ void Scene::RunLateUpdates() {
     }
 }
 
+void Scene::RunPausedUpdates() {
+    const std::size_t count = pausedUpdaters_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = pausedUpdaters_[i];
+        // Only started ones: a paused frame runs no Start.
+        if (c && c->started_ && c->live_)
+            GuardedCall(*c, "UpdateWhilePaused", [c] { c->UpdateWhilePaused(); });
+    }
+}
+
 void Scene::DestroyNow(GameObject& object) {
     // Copy: an OnDestroy below may re-parent.
     std::vector<Transform*> children = object.transform().children();
@@ -151,6 +162,7 @@ void Scene::FlushDestroyed() {
     std::erase_if(components_, dying);
     std::erase_if(updaters_, dying);
     std::erase_if(lateUpdaters_, dying);
+    std::erase_if(pausedUpdaters_, dying);
     std::erase_if(pendingStart_, dying);
     std::erase_if(pendingAwake_, dying);
     // Detach the survivors' links first, then free: children before parents is not guaranteed.

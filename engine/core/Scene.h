@@ -51,6 +51,8 @@ public:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    // The only step of a paused frame.
+    void RunPausedUpdates();
     void FlushDestroyed();
 
 private:
@@ -65,9 +67,10 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // creation order
-    std::vector<Component*> updaters_;      // the ones that define Update, creation order
-    std::vector<Component*> lateUpdaters_;  // the ones that define LateUpdate
+    std::vector<Component*> components_;      // creation order
+    std::vector<Component*> updaters_;        // the ones that define Update, creation order
+    std::vector<Component*> lateUpdaters_;    // the ones that define LateUpdate
+    std::vector<Component*> pausedUpdaters_;  // the ones that define UpdateWhilePaused
     std::vector<Component*> pendingAwake_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/Pause.h"
+
 namespace engine {
 
 // The frame clock. Set by the engine at the start of every frame; game code reads it.
@@ -10,7 +12,7 @@ struct Time {
     // The window never lets one frame cover more than this.
     static constexpr float kMaxStep = 1.0f / 3.0f;
 
-    static inline float deltaTime = 0.0f;          // scaled: 0 while paused
+    static inline float deltaTime = 0.0f;          // scaled: 0 while paused (see Pause)
     static inline float unscaledDeltaTime = 0.0f;  // as measured (or the fixed headless step)
     static inline double time = 0.0;               // scaled seconds since the first frame
     static inline double unscaledTime = 0.0;
@@ -22,10 +24,12 @@ struct Time {
         time = unscaledTime = 0.0;
         timeScale = 1.0f;
         frameCount = 0;
+        Pause::Reset();
     }
-    static void Advance(float unscaledStep) {
+    // A paused frame passes real time only.
+    static void Advance(float unscaledStep, bool paused = false) {
         unscaledDeltaTime = unscaledStep;
-        deltaTime = unscaledStep * timeScale;
+        deltaTime = paused ? 0.0f : unscaledStep * timeScale;
         unscaledTime += unscaledStep;
         time += deltaTime;
         ++frameCount;

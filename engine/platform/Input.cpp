@@ -5,8 +5,8 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kKeyNames[] = {"R", "Left", "Right", "Up",     "Down",      "A",
-                                          "D", "W",    "S",     "Return", "Backspace", "Escape"};
+constexpr std::string_view kKeyNames[] = {"R", "Left", "Right",  "Up",        "Down",   "A", "D",
+                                          "W", "S",    "Return", "Backspace", "Escape", "M"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count));
 
 bool ValidButton(int button) {

@@ -18,7 +18,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Escape, Count };
+enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Escape, M, Count };
 
 // Parses the names used by input scripts and the command line ("R", "Left", "Return", ...).
 bool KeyFromName(std::string_view name, KeyCode& out);

@@ -9,14 +9,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 
 namespace engine {
 namespace {
 
 using Kind = ScriptEvent::Kind;
-
-constexpr std::array<std::string_view, 12> kKeyNames = {
-    "R", "Left", "Right", "Up", "Down", "A", "D", "W", "S", "Return", "Backspace", "Escape"};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -120,7 +118,8 @@ std::string ParseKey(std::string_view rest, ScriptEvent& event) {
     event.kind = action == "down" ? Kind::KeyDown : Kind::KeyUp;
     const std::string_view name = NextWord(rest);
     if (name.empty() || name.front() == '#') return "missing key name";
-    if (std::find(kKeyNames.begin(), kKeyNames.end(), name) == kKeyNames.end()) {
+    KeyCode known;
+    if (!KeyFromName(name, known)) {
         return "unknown key " + Quote(name);
     }
     event.key = std::string(name);
@@ -225,6 +224,53 @@ InputScriptResult LoadInputScript(const std::filesystem::path& file, std::size_t
         Log::Line("input script: " + result.error);
     }
     return result;
+}
+
+bool ApplyScriptEvent(const ScriptEvent& e, InputState& input) {
+    const glm::vec2 p(e.x, e.y);
+    switch (e.kind) {
+        case Kind::PointerDown:
+            if (e.pointerId == 0) {
+                input.PressMouse(0, p);
+            } else {
+                input.TouchDown(e.pointerId, p);
+            }
+            return true;
+        case Kind::PointerMove:
+            if (e.pointerId == 0) {
+                input.MoveMouse(p);
+            } else {
+                input.TouchMove(e.pointerId, p);
+            }
+            return true;
+        case Kind::PointerUp:
+            if (e.pointerId == 0) {
+                input.ReleaseMouse(0, p);
+            } else {
+                input.TouchUp(e.pointerId, p);
+            }
+            return true;
+        case Kind::KeyDown:
+        case Kind::KeyUp: {
+            KeyCode key;
+            if (!KeyFromName(e.key, key)) {
+                Log::Line("input script: unknown key " + e.key);
+                return true;
+            }
+            if (e.kind == Kind::KeyDown) {
+                input.PressKey(key);
+            } else {
+                input.ReleaseKey(key);
+            }
+            return true;
+        }
+        case Kind::Text:
+            input.text += e.text;
+            return true;
+        case Kind::Dialog:
+            return false;
+    }
+    return true;
 }
 
 }  // namespace engine

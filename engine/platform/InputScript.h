@@ -35,7 +35,7 @@ struct InputScriptResult {
 
 // One event per line; blank lines and lines starting with '#' are skipped:
 //   <seconds> pointer down|move|up <x> <y> [id]
-//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape>
+//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape|M>
 //   <seconds> text <UTF-8 text to the end of the line>
 //   <seconds> dialog yes|no
 // Apart from text events, a word starting with '#' begins a comment to the end of the line.
@@ -49,5 +49,10 @@ inline constexpr std::size_t kMaxInputScriptBytes = std::size_t{4} << 20;
 // also logged.
 [[nodiscard]] InputScriptResult LoadInputScript(const std::filesystem::path& file,
                                                 std::size_t limit = kMaxInputScriptBytes);
+
+struct InputState;
+// Gives the input this pointer, key or text event; false for a dialog answer, which is the
+// platform's to deliver.
+bool ApplyScriptEvent(const ScriptEvent& event, InputState& input);
 
 }  // namespace engine

@@ -269,6 +269,12 @@ std::optional<Sprite> Resources::LoadSprite(std::string_view name) {
     return cache.emplace(std::string(name), LoadSpriteFile(name)).first->second;
 }
 
+std::optional<fs::path> Resources::FindSound(std::string_view name) {
+    if (!ValidName(name)) return std::nullopt;
+    static constexpr std::array<const char*, 2> kExts = {".ogg", ".wav"};
+    return FindFile(name, kExts);
+}
+
 void Resources::ClearCache() {
     SpriteCache().clear();
 }

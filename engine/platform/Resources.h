@@ -31,6 +31,8 @@ public:
     // Tries name.svg, then name.png. Results, found or not, are cached by name, so a missing
     // sprite is reported once rather than every frame.
     [[nodiscard]] static std::optional<Sprite> LoadSprite(std::string_view name);
+    // The file of a sound: name.ogg, then name.wav.
+    [[nodiscard]] static std::optional<std::filesystem::path> FindSound(std::string_view name);
     static void ClearCache();
 };
 

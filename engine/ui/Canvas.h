@@ -37,6 +37,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // A window resized during a pause still lays its menu out anew.
+    void UpdateWhilePaused() override { Refresh(); }
 
 private:
     bool ScreenChanged() const;

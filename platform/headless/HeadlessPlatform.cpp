@@ -29,50 +29,7 @@ void HeadlessPlatform::PollInput(engine::InputState& input) {
 }
 
 void HeadlessPlatform::Apply(const ScriptEvent& e, engine::InputState& input) {
-    const glm::vec2 p(e.x, e.y);
-    switch (e.kind) {
-        case ScriptEvent::Kind::PointerDown:
-            if (e.pointerId == 0) {
-                input.PressMouse(0, p);
-            } else {
-                input.TouchDown(e.pointerId, p);
-            }
-            break;
-        case ScriptEvent::Kind::PointerMove:
-            if (e.pointerId == 0) {
-                input.MoveMouse(p);
-            } else {
-                input.TouchMove(e.pointerId, p);
-            }
-            break;
-        case ScriptEvent::Kind::PointerUp:
-            if (e.pointerId == 0) {
-                input.ReleaseMouse(0, p);
-            } else {
-                input.TouchUp(e.pointerId, p);
-            }
-            break;
-        case ScriptEvent::Kind::KeyDown:
-        case ScriptEvent::Kind::KeyUp: {
-            engine::KeyCode key;
-            if (!engine::KeyFromName(e.key, key)) {
-                engine::Log::Line("input script: unknown key " + e.key);
-                break;
-            }
-            if (e.kind == ScriptEvent::Kind::KeyDown) {
-                input.PressKey(key);
-            } else {
-                input.ReleaseKey(key);
-            }
-            break;
-        }
-        case ScriptEvent::Kind::Text:
-            input.text += e.text;
-            break;
-        case ScriptEvent::Kind::Dialog:
-            dialog_.Answer(e.answer);
-            break;
-    }
+    if (!engine::ApplyScriptEvent(e, input)) dialog_.Answer(e.answer);
 }
 
 }  // namespace headless

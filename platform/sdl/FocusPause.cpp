@@ -1,8 +1,12 @@
 #include "platform/sdl/FocusPause.h"
 
-#include "engine/core/Time.h"
+#include "engine/core/Pause.h"
 
 namespace sdl {
+
+FocusPause::~FocusPause() {
+    if (paused()) engine::Pause::Hold(engine::Pause::Holder::focus, false);
+}
 
 void FocusPause::SetMinimised(bool minimised) {
     minimised_ = minimised;
@@ -15,16 +19,7 @@ void FocusPause::SetFocused(bool focused) {
 }
 
 void FocusPause::Apply() {
-    const bool pause = minimised_ || unfocused_;
-    if (pause == paused_) return;
-    paused_ = pause;
-    if (pause) {
-        savedScale_ = engine::Time::timeScale;
-        engine::Time::timeScale = 0.0f;
-        return;
-    }
-    // The game may have set its own scale meanwhile; that one wins.
-    if (engine::Time::timeScale == 0.0f) engine::Time::timeScale = savedScale_;
+    engine::Pause::Hold(engine::Pause::Holder::focus, paused());
 }
 
 }  // namespace sdl

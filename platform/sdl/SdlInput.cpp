@@ -62,7 +62,10 @@ std::optional<KeyCode> SdlInput::KeyOf(SDL_Scancode code) {
         case SDL_SCANCODE_BACKSPACE:
             return KeyCode::Backspace;
         case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:  // a phone's Back key
             return KeyCode::Escape;
+        case SDL_SCANCODE_M:
+            return KeyCode::M;
         default:
             return std::nullopt;
     }

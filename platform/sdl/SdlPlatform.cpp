@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Url.h"
@@ -160,9 +161,19 @@ void SdlPlatform::PollInput(engine::InputState& input) {
         if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
         input_.Handle(event, input);
     }
+    PlayScript(input);
     // Letters typed into a name are not steering.
     if (!textInput_) input_.Finish(input);
     FollowTextInput();
+}
+
+void SdlPlatform::PlayScript(engine::InputState& input) {
+    const double now = engine::Time::unscaledTime + 1e-9;
+    while (nextEvent_ < script_.events.size() && script_.events[nextEvent_].time <= now) {
+        const engine::ScriptEvent& e = script_.events[nextEvent_++];
+        if (!engine::ApplyScriptEvent(e, input) && dialog_.openQuestions() > 0)
+            dialog_.Respond(e.answer);
+    }
 }
 
 void SdlPlatform::FollowTextInput() {

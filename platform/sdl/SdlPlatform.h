@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/InputScript.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/OverlayDialog.h"
 #include "platform/sdl/FocusPause.h"
@@ -54,6 +55,11 @@ public:
         return drawer_->SavePng(file, error);
     }
     void SetSteerHook(SdlInput::SteerHook hook) { input_.SetSteerHook(std::move(hook)); }
+    // Timed input after the window's own, for a scripted screenshot (a menu opened, a key).
+    void SetScript(engine::InputScript script) {
+        script_ = std::move(script);
+        nextEvent_ = 0;
+    }
     // Nothing is drawn while minimised; the run loop may sleep.
     bool minimised() const;
     bool vsync() const { return vsync_; }
@@ -70,6 +76,7 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdateScreenSize();
     void FollowTextInput();
+    void PlayScript(engine::InputState& input);
     SDL_Rect FieldRectInWindow(const engine::InputField& field) const;
 
     SDL_Window* window_;
@@ -79,6 +86,8 @@ private:
     SdlInput input_;
     FocusPause pause_;
     engine::OverlayDialog dialog_;
+    engine::InputScript script_;
+    std::size_t nextEvent_ = 0;
     bool quit_ = false;
     bool textInput_ = false;
     bool vsync_ = false;

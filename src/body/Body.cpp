@@ -22,6 +22,7 @@
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
+#include "src/sound/GameSound.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -192,11 +193,13 @@ void Body::ChangeHealth(float add) {
     if (engine::GameObject* inner = healthInbar.get())
         inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
     if (isMyBody && UIManager::instance) UIManager::instance->UpdateHealBar(healthPart);
+    if (isMyBody && add < 0.0f) GameSound::Play(Sfx::hit);
     if (bodyCurrentHealth <= 0.0f) Die();
 }
 
 void Body::Die() {
     isDead_ = true;
+    GameSound::Play(Sfx::death);
     if (isMyBody) {
         engine::Log::Line("my body is over");
         GameData::isMybodyDeath = true;
@@ -307,6 +310,7 @@ void Body::AddItem(Item* item) {
     item->SetFollowedObject(this);
     item->SetProtectState(true);
     ChangePerDamageAndCircle();
+    if (isMyBody) GameSound::Play(Sfx::capture);
 }
 
 void Body::RemoveItem(Item* item) {

@@ -20,6 +20,7 @@
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
+#include "src/sound/GameSound.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92157f, 0.01569f, 1.0f};
@@ -34,6 +35,14 @@ void AppendNumber(std::string& out, long long value) {
     (void)ec;
     out.append(buffer, end);
 }
+
+// The skill sound for a press that started a skill; a press while one runs or recharges is silent.
+template <class Start>
+void StartSkill(Body& me, Start start) {
+    const bool ready = me.skillState == SkillState::none;
+    start();
+    if (ready && me.skillState != SkillState::none) GameSound::Play(Sfx::skill);
+}
 }  // namespace
 
 void UIManager::OnDestroy() {
@@ -43,20 +52,21 @@ void UIManager::OnDestroy() {
 // ---- buttons --------------------------------------------------------------------------------
 
 void UIManager::ToBigger() {
-    if (Body* me = MapManager::myBody.get()) me->ScaleCircle();
+    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ScaleCircle(); });
 }
 
 void UIManager::SpeedUp() {
-    if (Body* me = MapManager::myBody.get()) me->SpeedBody();
+    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->SpeedBody(); });
 }
 
 void UIManager::Attack() {
-    if (Body* me = MapManager::myBody.get()) me->ThrowCircle();
+    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ThrowCircle(); });
 }
 
 void UIManager::ChangeState() {
     engine::Log::Line("ChangeState");
-    if (Body* me = MapManager::myBody.get()) me->ChangeGroupStyle(groupStyle);
+    if (Body* me = MapManager::myBody.get())
+        StartSkill(*me, [me, this] { me->ChangeGroupStyle(groupStyle); });
 }
 
 void UIManager::RestartGame() {
@@ -103,10 +113,12 @@ engine::Routine UIManager::ShowTimeCutDown() {
     SetTextNumber(startPlayTimeCutdownText, cutTime);
     --cutTime;
     if (cutTime >= 1) {
+        GameSound::Play(Sfx::countdown);  // the last number gives way to "Go!" at once
         co_await ShowTimeCutDown();
         co_return;
     }
     if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = "Go!";
+    GameSound::Play(Sfx::go);
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(0.6f);
     if (startPlayTimeCutdownText) startPlayTimeCutdownText->gameObject().SetActive(false);
@@ -194,6 +206,7 @@ void UIManager::ShowGameoverPanel() {
     // Once per match: a death in the clock's last second must not end it a second time.
     if (ended_) return;
     ended_ = true;
+    GameSound::Play(Sfx::end);
     if (endReason_.empty()) endReason_ = GameData::isMybodyDeath ? "death" : "clock";
     engine::Log::Line("init gameover data");
     if (gameoverPanel) {

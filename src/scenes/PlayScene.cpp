@@ -19,7 +19,9 @@
 #include "src/items/Item.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
+#include "src/scenes/PauseOverlay.h"
 #include "src/scenes/PlayHud.h"
+#include "src/scenes/SoundUi.h"
 
 namespace scenes {
 
@@ -98,6 +100,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<CameraControl>();
 
     BuildPlayHud(scene, options.joystick);
+    BuildPauseOverlay(scene, AddSoundSwitch(scene));
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/sound/GameSound.h"
 
 namespace scenes::ui {
 
@@ -40,6 +41,7 @@ engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const cha
                           const std::string& label, int labelSize, glm::vec4 labelColour) {
     AddImage(o, sprite);
     engine::Button& button = o.AddComponent<engine::Button>();
+    button.onClick.AddListener([] { GameSound::Play(Sfx::button); });
     if (!label.empty()) {
         // Clear of the rounded ends.
         const glm::vec2 size = engine::RectTransform::Of(o).sizeDelta - glm::vec2(24.0f, 8.0f);

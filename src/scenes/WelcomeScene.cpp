@@ -14,6 +14,7 @@
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
 
 namespace scenes {
@@ -94,8 +95,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
 engine::Button& BuildModeButton(engine::Scene& scene, GameObject& canvas, const char* name, float x,
                                 const char* sprite, const char* icon, const char* label) {
     GameObject& o = Widget(scene, canvas, name, {{0.5f, 0}, {0.5f, 0}, {256, 96}, {x, 70}});
-    AddImage(o, sprite);
-    engine::Button& button = o.AddComponent<engine::Button>();
+    engine::Button& button = AddButton(scene, o, sprite, "");
     GameObject& picture = Widget(scene, o, "Icon", {{0, 0.5f}, {0, 0.5f}, {68, 68}, {16, 2}});
     AddImage(picture, icon).raycastTarget = false;
     GameObject& text = Widget(scene, o, "Label", {{0, 0.5f}, {0, 0.5f}, {148, 72}, {92, 3}});
@@ -142,6 +142,9 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.battleButton = &BuildModeButton(scene, canvas, "BattleButton", 150, "UI/ButtonBattle",
                                             "UI/IconBattle", "战斗模式");
 
+    // Under the shop, which covers the whole screen while it is open.
+    AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
+
     BuildShop(scene, canvas, welcome);
 
     // Drawn after the shop, so the balance stays in sight while shopping.
@@ -153,6 +156,7 @@ void BuildWelcome(engine::Scene& scene) {
 
     GameObject& level = Widget(scene, canvas, "Level", {{1, 1}, {1, 1}, {160, 48}, {-24, -24}});
     welcome.xpText = &AddLine(level, "Lv.1", 32, engine::TextAnchor::MiddleRight);
+
 }
 
 }  // namespace

@@ -30,6 +30,11 @@ TEST(CommandLineTest, GoodLines) {
     ASSERT_TRUE(soak.ok()) << soak.error;
     EXPECT_TRUE(soak.options.soak);
     EXPECT_FLOAT_EQ(soak.options.step, 0.02f);
+    auto window = Parse({"--verbose", "--screenshot", "s.png", "--input-script", "pause.txt"});
+    ASSERT_TRUE(window.ok()) << window.error;
+    EXPECT_TRUE(window.options.verbose);
+    EXPECT_EQ(window.options.inputScript, std::filesystem::path("pause.txt"));
+    EXPECT_FALSE(Parse({}).options.verbose);
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -56,6 +61,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--soak"}, "--soak needs --matches"},
         {{"--input-script", "s.txt"}, "--input-script needs --headless"},
         {{"--dialog-answer", "yes"}, "--dialog-answer needs --headless"},
+        {{"--verbose", "--quiet"}, "contradict"},
+        {{"--verbose=yes"}, "--verbose takes no value"},
     };
     for (const Case& c : cases) {
         auto r = Parse(c.args);

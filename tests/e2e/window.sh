@@ -34,14 +34,16 @@ kill -TERM "$pid"
 wait "$pid"
 INNER
 
-fail() { echo "FAIL: $*"; echo "--- log"; tail -n 30 "$work/log"; exit 1; }
+log="$work/data/swarm-arena.log"  # the window's log is a file in the data folder
+fail() { echo "FAIL: $*"; echo "--- stderr"; tail -n 30 "$work/log"; echo "--- log file"; tail -n 30 "$log" 2>/dev/null; exit 1; }
 python3 - "$work/out.json" <<'PY' || fail "the joystick drag did not steer left"
 import json, sys
 j = json.load(open(sys.argv[1]))
 angle = j["joystick"]["angle360"]
 assert 170 <= angle <= 190, angle
 PY
-grep -q "to speed up" "$work/log" || fail "the speed-up button did not start the skill"
+grep -q "to speed up" "$log" || fail "the speed-up button did not start the skill"
+! grep -q "to speed up" "$work/log" || fail "the debug log still fills the terminal"
 starts=$(grep -c '"status":"start","progression01":"PlayBattleMode"' "$work/data/analytics.jsonl" || true)
 [ "$starts" -ge 2 ] || fail "R did not restart the match ($starts starts)"
 colours=$(convert "$work/shot.png" -format %k info:)

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "SdlFixture.h"
+#include "engine/core/Pause.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -164,36 +165,57 @@ TEST_F(SdlInputTest, HeldPointersKeepTheirWindowPlaceThroughAResize) {
     engine->Frame(engine::Time::kDefaultStep);
 }
 
+TEST_F(SdlInputTest, APhonesBackKeyIsEscapeAndMIsTheMuteKey) {
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_M);
+    Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::M));
+}
+
 TEST_F(SdlInputTest, LosingTheFocusPausesAndClosingQuits) {
     engine::Time::timeScale = 0.5f;
     PushWindow(platform->window(), SDL_WINDOWEVENT_FOCUS_LOST);
     Frames(1);
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    EXPECT_TRUE(engine::Pause::heldBy(engine::Pause::Holder::focus));
+    const double still = engine::Time::time;
+    Frames(3);
+    EXPECT_EQ(engine::Time::time, still);
+    EXPECT_EQ(engine::Time::deltaTime, 0.0f);
     PushWindow(platform->window(), SDL_WINDOWEVENT_FOCUS_GAINED);
-    Frames(1);
-    EXPECT_EQ(engine::Time::timeScale, 0.5f);
+    Frames(2);  // the frame that reads the event began paused
+    EXPECT_FALSE(engine::Pause::held());
+    EXPECT_EQ(engine::Time::timeScale, 0.5f);  // the game's own scale, untouched
+    EXPECT_GT(engine::Time::time, still);
     EXPECT_FALSE(platform->quitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     Frames(1);
     EXPECT_TRUE(platform->quitRequested());
+    engine::Time::timeScale = 1.0f;
 }
 
-TEST(FocusPause, MinimisedAndUnfocusedResumeOnlyWhenBothClearAndTheGameScaleWins) {
-    engine::Time::timeScale = 1.0f;
-    sdl::FocusPause pause;
-    pause.SetFocused(false);
-    pause.SetMinimised(true);
-    pause.SetFocused(true);
-    EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    pause.SetMinimised(false);
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    pause.SetFocused(false);
-    engine::Time::timeScale = 0.25f;  // the game changed it while paused
-    pause.SetFocused(true);
-    EXPECT_EQ(engine::Time::timeScale, 0.25f);
-    engine::Time::timeScale = 1.0f;
+TEST(FocusPause, MinimisedAndUnfocusedResumeOnlyWhenBothClearAndThePlayersPauseOutlastsIt) {
+    engine::Pause::Reset();
+    {
+        sdl::FocusPause pause;
+        pause.SetFocused(false);
+        pause.SetMinimised(true);
+        pause.SetFocused(true);
+        EXPECT_TRUE(engine::Pause::held());
+        pause.SetMinimised(false);
+        EXPECT_FALSE(engine::Pause::held());
+        engine::Pause::Hold(engine::Pause::Holder::player, true);
+        pause.SetFocused(false);
+        pause.SetFocused(true);
+        EXPECT_TRUE(engine::Pause::heldBy(engine::Pause::Holder::player));
+        EXPECT_FALSE(engine::Pause::heldBy(engine::Pause::Holder::focus));
+        engine::Pause::Hold(engine::Pause::Holder::player, false);
+        pause.SetFocused(false);
+    }
+    // A window that goes while unfocused leaves no pause behind.
+    EXPECT_FALSE(engine::Pause::held());
 }
 
 }  // namespace sdltest

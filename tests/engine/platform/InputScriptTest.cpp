@@ -60,6 +60,8 @@ TEST(InputScriptTest, ParsesEachEventForm) {
         {"\t2 pointer  up 1 2 # lift", Pointer(2, Kind::PointerUp, 1, 2)},
         {"3 key down Backspace", Key(3, Kind::KeyDown, "Backspace")},
         {"3 key up R", Key(3, Kind::KeyUp, "R")},
+        {"3 key down Escape", Key(3, Kind::KeyDown, "Escape")},
+        {"3 key down M", Key(3, Kind::KeyDown, "M")},
         {"4 text Zoë  # not a comment ", Text(4, "Zoë  # not a comment ")},
         {"5 dialog yes", Dialog(5, true)},
         {"6 dialog no\r", Dialog(6, false)},

@@ -1,0 +1,54 @@
+#include "src/hud/PauseMenu.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Pause.h"
+#include "engine/platform/Input.h"
+#include "src/frontend/Common.h"
+#include "src/hud/UIManager.h"
+
+namespace {
+constexpr auto kHolder = engine::Pause::Holder::player;
+}  // namespace
+
+void PauseMenu::OnDestroy() {
+    // The scene goes (back, restart): the next one starts unpaused.
+    engine::Pause::Hold(kHolder, false);
+}
+
+bool PauseMenu::paused() const {
+    return engine::Pause::heldBy(kHolder);
+}
+
+void PauseMenu::ReadKey() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (paused()) {
+        Resume();
+    } else {
+        Pause();
+    }
+}
+
+void PauseMenu::Pause() {
+    if (paused()) return;
+    if (UIManager::instance && UIManager::instance->matchEnded()) return;
+    engine::Log::Line("paused");
+    engine::Pause::Hold(kHolder, true);
+    Show(true);
+}
+
+void PauseMenu::Resume() {
+    if (!paused()) return;
+    engine::Log::Line("resumed");
+    engine::Pause::Hold(kHolder, false);
+    Show(false);
+}
+
+void PauseMenu::BackToWelcome() {
+    // Still held until the scene goes at the end of this frame: no rule runs in between.
+    Common::GotoScenes(0);
+}
+
+void PauseMenu::Show(bool shown) {
+    if (panel) panel->SetActive(shown);
+}

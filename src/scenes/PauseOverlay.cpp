@@ -1,0 +1,54 @@
+#include "src/scenes/PauseOverlay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "src/hud/PauseMenu.h"
+#include "src/scenes/SoundUi.h"
+#include "src/scenes/UiBuild.h"
+
+namespace scenes {
+
+using engine::GameObject;
+using namespace scenes::ui;
+
+PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound) {
+    // Made after the HUD's canvas, so drawn over it and hit first.
+    GameObject& canvas = scene.CreateObject("PauseCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    PauseMenu& menu = canvas.AddComponent<PauseMenu>();
+
+    GameObject& overlay = scene.CreateObject("PauseOverlay", &canvas.transform());
+    engine::RectTransform& whole = engine::RectTransform::Of(overlay);
+    whole.anchorMin = {0.0f, 0.0f};
+    whole.anchorMax = {1.0f, 1.0f};
+    whole.sizeDelta = {0.0f, 0.0f};
+    // A plain fill (no sprite): the frozen match shows through, and no pointer reaches the HUD.
+    AddImage(overlay, "", {0.02f, 0.02f, 0.06f, 0.62f});
+
+    GameObject& panel =
+        Widget(scene, overlay, "PausePanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {440, 300}, {0, 0}});
+    AddImage(panel, "UI/Panel");
+    GameObject& title = Widget(scene, panel, "Title", {{0.5f, 1}, {0.5f, 1}, {220, 60}, {0, -25}});
+    AddText(title, "暂停", 44).color = {0.12f, 0.12f, 0.18f, 1};
+
+    PauseMenu* m = &menu;
+    GameObject& resume =
+        Widget(scene, panel, "ResumeButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {240, 64}, {0, 15}});
+    AddButton(scene, resume, "UI/Button", "继续", 30).onClick.AddListener([m] { m->Resume(); });
+    GameObject& back =
+        Widget(scene, panel, "BackButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {240, 64}, {0, -70}});
+    AddButton(scene, back, "UI/Button", "返回主页", 30).onClick.AddListener([m] {
+        m->BackToWelcome();
+    });
+    AddSoundButton(scene, panel, sound, {{1, 1}, {1, 1}, {56, 56}, {-16, -16}});
+
+    menu.panel = &overlay;
+    overlay.SetActive(false);
+    return menu;
+}
+
+}  // namespace scenes
