@@ -15,7 +15,9 @@ public:
     glm::vec2 max{10.0f};
     float tileSize = 4.0f;  // side of a tile, world units; tiles start at `min`
     glm::vec4 tileColor{0.14f, 0.16f, 0.21f, 1.0f};
-    glm::vec4 altTileColor{0.16f, 0.18f, 0.24f, 1.0f};  // every other tile, as a chequer
+    // Every other tile, as a chequer; none when clear. A chequer costs as much again as the
+    // floor in software, where the grid alone is nearly free.
+    glm::vec4 altTileColor{0.0f};
     glm::vec4 lineColor{0.2f, 0.23f, 0.3f, 1.0f};
     float lineWidth = 0.06f;  // world units; 0 draws no lines
     glm::vec4 borderColor{0.8f, 0.28f, 0.22f, 1.0f};

@@ -170,7 +170,7 @@ void WorldDrawer::DrawFloor(const engine::FloorRenderer& floor) const {
         const int j0 = std::max(0, static_cast<int>(std::floor((viewLo.y - lo.y) / tile)));
         const int i1 = static_cast<int>(std::ceil((std::min(viewHi.x, hi.x) - lo.x) / tile));
         const int j1 = static_cast<int>(std::ceil((std::min(viewHi.y, hi.y) - lo.y) / tile));
-        for (int j = j0; j < j1; ++j) {
+        for (int j = j0; j < j1 && floor.altTileColor.w > 0.0f; ++j) {
             for (int i = i0 + ((i0 + j) & 1); i < i1; i += 2) {
                 const glm::vec2 a = lo + glm::vec2(i, j) * tile;
                 FillWorldRect(a, glm::min(a + tile, hi), floor.altTileColor);

@@ -11,7 +11,7 @@
 #include "src/match/MapManager.h"
 
 namespace {
-const glm::vec4 kHurt{1.0f, 0.3f, 0.3f, 1.0f};
+const glm::vec4 kHurt{1.0f, 0.45f, 0.45f, 1.0f};
 }
 
 void BodyLook::Start() {

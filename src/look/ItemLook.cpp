@@ -18,6 +18,8 @@ void ItemLook::Start() {
 
 void ItemLook::LateUpdate() {
     if (!item_) return;
+    // A ring looks the same at any angle; kept upright it takes the renderer's cheap path.
+    if (ring && shown_) ring->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const Body* owner = item_->followedBody.get();
     if (owner == shown_) return;
     if (owner && MatchEffects::instance) {

@@ -44,9 +44,9 @@ enum Order : int {
     kHealthBack = 6,    // particles are drawn at 5
     kHealthFill = 7,
 };
-constexpr float kBodySpriteSize = 1.6f;
+constexpr float kBodySpriteSize = 1.7f;
 constexpr float kItemSpriteSize = 1.8f;  // before the arena's 0.4 scale of every Item
-constexpr float kCameraHalfHeight = 9.0f;
+constexpr float kCameraHalfHeight = 10.0f;
 
 // Bodies find each other through their defend circles only; a Body has no other collider, so its
 // own search never returns one of its own.

@@ -20,7 +20,7 @@ class FullHdDraw : public SdlFixture {
 protected:
     static constexpr int kW = 1920;
     static constexpr int kH = 1080;
-    static constexpr float kPixelsPerUnit = 60.0f;  // the match camera's, 9 units half height
+    static constexpr float kPixelsPerUnit = 54.0f;  // the match camera's, 10 units half height
 
     void SetUp() override {
         SdlFixture::SetUp();
@@ -57,7 +57,8 @@ protected:
 // may anything be drawn between its rim and the corners of its square.
 TEST_F(FullHdDraw, TurningDefendCircleStaysRoundAtEverySize) {
     constexpr int kPerFrame = 8;
-    constexpr float kCell = 8.2f;  // world units between centres: no two squares meet
+    // World units between centres: 490 pixels, so no two turned squares meet.
+    constexpr float kCell = 490.0f / kPixelsPerUnit;
     std::vector<engine::SpriteRenderer*> circles;
     Load([&](engine::Scene& s) {
         engine::GameObject& eye = s.CreateObject("Main Camera");
@@ -68,7 +69,7 @@ TEST_F(FullHdDraw, TurningDefendCircleStaysRoundAtEverySize) {
         camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
         for (int i = 0; i < kPerFrame; ++i) {
             engine::GameObject& o = s.CreateObject("DefendCircle");
-            o.transform().SetPosition({-12.0f + kCell * static_cast<float>(i % 4),
+            o.transform().SetPosition({kCell * (static_cast<float>(i % 4) - 1.5f),
                                        kCell * (0.5f - static_cast<float>(i / 4)), 0.0f});
             auto& r = o.AddComponent<engine::SpriteRenderer>();
             r.sprite = "UI/DefendCircle";
