@@ -20,6 +20,7 @@ void ParticleSystem::Stop() {
 void ParticleSystem::SetCapacity(std::size_t capacity) {
     particles_.assign(std::max<std::size_t>(capacity, 1), Particle{});
     next_ = 0;
+    live_ = 0;
 }
 
 std::size_t ParticleSystem::aliveCount() const {
@@ -46,6 +47,7 @@ ParticleSystem::Particle& ParticleSystem::Slot() {
         const std::size_t i = (next_ + k) % n;
         if (!particles_[i].alive) {
             next_ = i + 1;
+            ++live_;
             return particles_[i];
         }
         if (particles_[i].age > particles_[oldest].age) oldest = i;
@@ -69,13 +71,16 @@ void ParticleSystem::Emit() {
 
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime;
-    const float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
-    for (Particle& p : particles_) {
-        if (!p.alive) continue;
-        p.age += dt;
-        p.position += p.velocity * dt;
-        p.velocity *= keep;
-        p.alive = p.age < lifetime;
+    if (live_ > 0) {
+        const float keep = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
+        for (Particle& p : particles_) {
+            if (!p.alive) continue;
+            p.age += dt;
+            p.position += p.velocity * dt;
+            p.velocity *= keep;
+            p.alive = p.age < lifetime;
+            live_ -= p.alive ? 0 : 1;
+        }
     }
     if (!playing_) return;
     emitDebt_ += emissionRate * dt;

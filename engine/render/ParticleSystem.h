@@ -60,6 +60,7 @@ private:
 
     std::vector<Particle> particles_ = std::vector<Particle>(kDefaultCapacity);
     std::size_t next_ = 0;  // where the search for a free slot starts
+    std::size_t live_ = 0;  // at most this many alive: a quiet emitter skips its pool
     bool playing_ = false;
     float emitDebt_ = 0.0f;
     std::uint32_t noise_ = 0x2545F491u;

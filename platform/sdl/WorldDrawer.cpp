@@ -94,11 +94,17 @@ void WorldDrawer::DrawSprite(const engine::SpriteRenderer& sprite) const {
     quad.yEdge = Axis(m, 1) * (sprite.size.y * sprite.drawScale.y * pixelsPerUnit_);
     quad.origin =
         ToScreen(glm::vec3(m[3])) - quad.xEdge * sprite.pivot.x - quad.yEdge * sprite.pivot.y;
+    const glm::vec2 pixels(glm::length(quad.xEdge), glm::length(quad.yEdge));
+    if (!sprite.backdrop.empty() && sprite.backdropColor.w > 0.0f) {
+        if (SDL_Texture* texture = sprites_->Get(sprite.backdrop, pixels)) {
+            const Quad upright{quad.centre() - pixels * 0.5f, {pixels.x, 0.0f}, {0.0f, pixels.y}};
+            painter_->Draw(texture, upright, sprite.backdropColor);
+        }
+    }
     if (sprite.sprite.empty()) {
         painter_->Fill(quad, sprite.color);
         return;
     }
-    const glm::vec2 pixels(glm::length(quad.xEdge), glm::length(quad.yEdge));
     if (SDL_Texture* texture =
             sprites_->Get(sprite.sprite, pixels, SpriteTextures::Fit::Bucketed, sprite.greyscale)) {
         painter_->Draw(texture, quad, sprite.color);

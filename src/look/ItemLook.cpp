@@ -18,8 +18,6 @@ void ItemLook::Start() {
 
 void ItemLook::LateUpdate() {
     if (!item_) return;
-    // A ring looks the same at any angle; kept upright it takes the renderer's cheap path.
-    if (ring && shown_) ring->transform().SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const Body* owner = item_->followedBody.get();
     if (owner == shown_) return;
     if (owner && MatchEffects::instance) {
@@ -32,11 +30,9 @@ void ItemLook::LateUpdate() {
 void ItemLook::Show(const Body* owner) {
     shown_ = owner;
     engine::SpriteRenderer* sprite = item_ ? item_->spriteRenderer : nullptr;
-    if (sprite) {
-        sprite->greyscale = owner == nullptr;
-        sprite->color = owner ? glm::vec4(1.0f) : kFree;
-    }
-    if (!ring) return;
+    if (!sprite) return;
     const BodyLook* look = owner ? owner->GetComponent<BodyLook>() : nullptr;
-    ring->color = look ? glm::vec4(glm::vec3(look->tint), 0.9f) : glm::vec4(0.0f);
+    sprite->greyscale = owner == nullptr;
+    sprite->color = owner ? glm::vec4(1.0f) : kFree;
+    sprite->backdropColor = look ? glm::vec4(glm::vec3(look->tint), 0.9f) : glm::vec4(0.0f);
 }

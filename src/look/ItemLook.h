@@ -2,19 +2,14 @@
 
 #include "engine/core/Component.h"
 
-namespace engine {
-class SpriteRenderer;
-}
 class Body;
 class Item;
 
 // A free creature is drawn grey and a little faded; a follower in its Body's skin with a ring of
-// its Body's tint under it, and a pop when it changes hands. Reads the Item, writes only drawing
-// state.
+// its Body's tint under it (the sprite's backdrop), and a pop when it changes hands. Reads the
+// Item, writes only drawing state.
 class ItemLook final : public engine::Component {
 public:
-    engine::SpriteRenderer* ring = nullptr;  // set by the template
-
     void Start() override;
     void LateUpdate() override;
 

@@ -38,8 +38,7 @@ namespace {
 // area), so that they read on a phone.
 enum Order : int {
     kDefendCircle = 1,
-    kFollowerRing = 2,
-    kCreature = 3,
+    kCreature = 3,      // with its follower ring just behind it
     kBodyCreature = 4,  // above its followers, which crowd onto it
     kHealthBack = 6,    // particles are drawn at 5
     kHealthFill = 7,
@@ -110,12 +109,8 @@ void BuildItem(GameObject& root) {
     sprite.sortingOrder = kCreature;
     root.AddComponent<Item>();
     root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
-    GameObject& ring = root.scene().CreateObject("Ring", &root.transform());
-    auto& ringSprite = ring.AddComponent<engine::SpriteRenderer>();
-    ringSprite.sprite = "UI/Ring";
-    ringSprite.size = {kItemSpriteSize, kItemSpriteSize};
-    ringSprite.sortingOrder = kFollowerRing;
-    root.AddComponent<ItemLook>().ring = &ringSprite;
+    sprite.backdrop = "UI/Ring";  // shown under followers only
+    root.AddComponent<ItemLook>();
 }
 
 engine::ParticleSystem& AddEffect(GameObject& parent, const char* name, std::size_t capacity,

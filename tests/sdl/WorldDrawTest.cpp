@@ -192,4 +192,23 @@ TEST_F(WorldDraw, BurstTakesItsColourAndDrawScaleOnlyTheSprite) {
     EXPECT_EQ(sprite->transform().localScale(), glm::vec3(1.0f));
 }
 
+// The backdrop lies behind its sprite and stays upright when the sprite turns: the corners of a
+// turned square show it.
+TEST_F(WorldDraw, BackdropIsDrawnUprightBehindItsSprite) {
+    SpriteRenderer* sprite = nullptr;
+    Load([&](Scene& s) {
+        AddCamera(s);
+        sprite = &AddSprite(s, {0, 0, 0}, {1, 0, 0, 1});
+        sprite->backdrop = "Test/White";
+        sprite->backdropColor = {0.0f, 0.0f, 1.0f, 1.0f};
+        sprite->transform().SetEulerZ(45.0f);
+    });
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(80, 60), kRed));
+    EXPECT_TRUE(Near(Pixel(71, 51), SDL_Color{0, 0, 255, 255}));  // a corner of the 20-pixel square
+    sprite->backdropColor.w = 0.0f;
+    Frames(1);
+    EXPECT_TRUE(Near(Pixel(71, 51), kBlack));
+}
+
 }  // namespace sdltest

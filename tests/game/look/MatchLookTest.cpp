@@ -20,12 +20,7 @@ constexpr float kCreatureShare = 84.0f / 128.0f;
 
 class MatchLook : public PlayFixture {
 protected:
-    static engine::SpriteRenderer* Ring(const Item& item) {
-        for (const engine::Transform* child : item.transform().children()) {
-            if (auto* r = child->gameObject().GetComponent<engine::SpriteRenderer>()) return r;
-        }
-        return nullptr;
-    }
+    static glm::vec4 Ring(const Item& item) { return item.spriteRenderer->backdropColor; }
     static std::size_t Alive(const engine::ParticleSystem* p) { return p ? p->aliveCount() : 0; }
     static MatchEffects& Effects() { return *MatchEffects::instance; }
 };
@@ -64,7 +59,7 @@ TEST_F(MatchLook, FreeCreaturesAreGreyAndFollowersWearTheirBodysRing) {
     Place(theirs, {-15, -15});
     Frames(1);
     EXPECT_TRUE(mine.spriteRenderer->greyscale);
-    EXPECT_EQ(Ring(mine)->color.w, 0.0f);
+    EXPECT_EQ(Ring(mine).w, 0.0f);
 
     Place(mine, {0.3f, 0});
     Place(theirs, {20.3f, 0});
@@ -73,12 +68,12 @@ TEST_F(MatchLook, FreeCreaturesAreGreyAndFollowersWearTheirBodysRing) {
     ASSERT_EQ(theirs.followedBody.get(), &rival);
     EXPECT_FALSE(mine.spriteRenderer->greyscale);
     EXPECT_GE(Alive(Effects().pops), 2u);  // a pop for each capture
-    const glm::vec3 myRing = Ring(mine)->color;
-    const glm::vec3 theirRing = Ring(theirs)->color;
+    const glm::vec3 myRing = Ring(mine);
+    const glm::vec3 theirRing = Ring(theirs);
     EXPECT_EQ(myRing, glm::vec3(me.GetComponent<BodyLook>()->tint));
     EXPECT_EQ(theirRing, glm::vec3(rival.GetComponent<BodyLook>()->tint));
     EXPECT_GT(glm::length(myRing - theirRing), 0.3f);
-    EXPECT_GT(Ring(mine)->color.w, 0.5f);
+    EXPECT_GT(Ring(mine).w, 0.5f);
 }
 
 TEST_F(MatchLook, HurtBodyFlashesRedAndDeadBodyBursts) {
