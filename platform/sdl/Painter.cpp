@@ -98,12 +98,19 @@ void Painter::Draw(SDL_Texture* texture, const Quad& quad, glm::vec4 colour, flo
                            static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
         SDL_RenderCopy(renderer_, texture, &src, &dst);
     } else {
-        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        const double degrees = std::atan2(quad.xEdge.y, quad.xEdge.x) * 57.29577951308232;
-        const float cross = quad.xEdge.x * quad.yEdge.y - quad.xEdge.y * quad.yEdge.x;
-        const auto flip = cross < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        // SDL turns clockwise on a y-down screen; the engine counter-clockwise on a y-up one.
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -degrees, nullptr, flip);
+        // A turned quad as two textured triangles. SDL's own turned copy makes a turned surface
+        // per call in software, which costs about twice as much.
+        const float su0 = static_cast<float>(x0) / static_cast<float>(tw);
+        const float su1 = static_cast<float>(x1) / static_cast<float>(tw);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        const std::array<SDL_Vertex, 4> corners = {
+            SDL_Vertex{ToSdl(quad.origin), c, SDL_FPoint{su0, 1.0f}},
+            SDL_Vertex{ToSdl(quad.origin + quad.xEdge), c, SDL_FPoint{su1, 1.0f}},
+            SDL_Vertex{ToSdl(quad.origin + quad.xEdge + quad.yEdge), c, SDL_FPoint{su1, 0.0f}},
+            SDL_Vertex{ToSdl(quad.origin + quad.yEdge), c, SDL_FPoint{su0, 0.0f}}};
+        static constexpr std::array<int, 6> kTriangles = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, texture, corners.data(), 4, kTriangles.data(), 6);
     }
     if (reblend) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }

@@ -11,7 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Where the ray from the centre at this angle (degrees) leaves the unit square.
-glm::vec2 Rim(float degrees) {
+glm::vec2 SquareRim(float degrees) {
     const float r = degrees * kPi / 180.0f;
     const glm::vec2 d(std::cos(r), std::sin(r));
     return glm::vec2(0.5f) + d * (0.5f / std::max(std::abs(d.x), std::abs(d.y)));
@@ -24,11 +24,21 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-RadialFill::RadialFill(float amount, int origin, bool clockwise) {
+RadialFill::RadialFill(float amount, int origin, bool clockwise, Rim rim) {
     if (!(amount > 0.0f)) return;
     const float sweep = std::min(amount, 1.0f) * 360.0f;
     const float start = Wrap360(270.0f + 90.0f * static_cast<float>(origin));
     const float dir = clockwise ? -1.0f : 1.0f;
+    if (rim == Rim::Circle) {
+        const int steps = std::max(1, static_cast<int>(std::ceil(sweep / kCircleStep)));
+        Add(glm::vec2(0.5f));
+        for (int i = 0; i <= steps; ++i) {
+            const float along = sweep * static_cast<float>(i) / static_cast<float>(steps);
+            const float r = (start + dir * along) * kPi / 180.0f;
+            Add(glm::vec2(0.5f) + 0.5f * glm::vec2(std::cos(r), std::sin(r)));
+        }
+        return;
+    }
     // The corners passed on the way, by how far along the sweep they lie.
     std::array<float, 4> passed{};
     std::size_t passedCount = 0;
@@ -42,10 +52,10 @@ RadialFill::RadialFill(float amount, int origin, bool clockwise) {
             std::swap(passed[k], passed[k - 1]);
     }
     Add(glm::vec2(0.5f));
-    Add(Rim(start));
+    Add(SquareRim(start));
     for (std::size_t i = 0; i < passedCount; ++i)
-        Add(Rim(start + dir * passed[i]));
-    Add(Rim(start + dir * sweep));
+        Add(SquareRim(start + dir * passed[i]));
+    Add(SquareRim(start + dir * sweep));
 }
 
 }  // namespace sdl

@@ -23,6 +23,23 @@ int ExactSide(float pixels) {
     return static_cast<int>(std::lround(std::min(pixels, static_cast<float>(kMaxRasterSide))));
 }
 
+// The surface in shades of grey (Rec. 601 luma), alpha kept; the given surface is consumed.
+SDL_Surface* Greyed(SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return nullptr;
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            const Uint32 p = row[x];
+            const Uint32 luma =
+                (((p >> 16) & 0xFF) * 77 + ((p >> 8) & 0xFF) * 150 + (p & 0xFF) * 29) >> 8;
+            row[x] = (p & 0xFF000000u) | (luma << 16) | (luma << 8) | luma;
+        }
+    }
+    return argb;
+}
+
 // No pixel lets anything through: such a texture can be copied without blending.
 bool Opaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
@@ -72,7 +89,8 @@ bool SpriteTextures::IsMissing(std::string_view name) {
     return SourceOf(name).kind == Kind::Missing;
 }
 
-SDL_Texture* SpriteTextures::Get(std::string_view name, glm::vec2 pixelSize, Fit fit) {
+SDL_Texture* SpriteTextures::Get(std::string_view name, glm::vec2 pixelSize, Fit fit,
+                                 bool greyscale) {
     Source& source = SourceOf(name);
     if (source.kind == Kind::Missing) return nullptr;
     int width = fit == Fit::Exact ? ExactSide(pixelSize.x) : BucketUp(pixelSize.x);
@@ -80,17 +98,19 @@ SDL_Texture* SpriteTextures::Get(std::string_view name, glm::vec2 pixelSize, Fit
     if (width == 0 || height == 0) return nullptr;
     // A raster sprite has one texture whatever its drawn size.
     if (source.kind == Kind::Raster) width = height = 0;
-    auto it = textures_.find(KeyView{name, width, height});
+    auto it = textures_.find(KeyView{name, width, height, greyscale});
     if (it == textures_.end()) {
-        SDL_Texture* texture = Load(name, source, width, height);
+        SDL_Texture* texture = Load(name, source, width, height, greyscale);
         if (!texture) return nullptr;
-        it = textures_.emplace(Key{std::string(name), width, height}, Entry{texture, 0}).first;
+        it = textures_.emplace(Key{std::string(name), width, height, greyscale}, Entry{texture, 0})
+                 .first;
     }
     it->second.lastUsed = frame_;
     return it->second.texture;
 }
 
-SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int width, int height) {
+SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int width, int height,
+                                  bool grey) {
     SDL_Surface* surface = nullptr;
     if (source.kind == Kind::Vector) {
         surface = RasteriseSvg(source, width, height);
@@ -102,6 +122,7 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
         IMG_SetError("larger than %s bytes",
                      std::to_string(engine::Resources::kMaxSpriteFileBytes).c_str());
     }
+    if (surface && grey) surface = Greyed(surface);
     if (!surface) {
         MarkMissing(name, source,
                     source.file.string() + " cannot be read (" + IMG_GetError() + ")");

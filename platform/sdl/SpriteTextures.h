@@ -27,8 +27,10 @@ public:
     // HUD's. Bucketed: at the next size step up, for sizes that change every frame.
     enum class Fit { Exact, Bucketed };
 
-    // Null when the sprite is missing (draw it magenta) or the size draws nothing.
-    SDL_Texture* Get(std::string_view name, glm::vec2 pixelSize, Fit fit = Fit::Bucketed);
+    // Null when the sprite is missing (draw it magenta) or the size draws nothing. Greyscale
+    // copies are textures of their own.
+    SDL_Texture* Get(std::string_view name, glm::vec2 pixelSize, Fit fit = Fit::Bucketed,
+                     bool greyscale = false);
     bool IsMissing(std::string_view name);
     // Drops the textures not used for a while.
     void EndFrame();
@@ -47,17 +49,19 @@ private:
         std::string name;
         int width;
         int height;
+        bool grey;
     };
     struct KeyView {
         std::string_view name;
         int width;
         int height;
+        bool grey;
     };
     struct Less {
         using is_transparent = void;
         template <class K>
-        static std::tuple<int, int, std::string_view> Tie(const K& k) {
-            return {k.width, k.height, k.name};
+        static std::tuple<int, int, bool, std::string_view> Tie(const K& k) {
+            return {k.width, k.height, k.grey, k.name};
         }
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
@@ -70,7 +74,7 @@ private:
     };
 
     Source& SourceOf(std::string_view name);
-    SDL_Texture* Load(std::string_view name, Source& source, int width, int height);
+    SDL_Texture* Load(std::string_view name, Source& source, int width, int height, bool grey);
     static SDL_Surface* RasteriseSvg(const Source& source, int width, int height);
     void MarkMissing(std::string_view name, Source& source, const std::string& why);
 

@@ -130,7 +130,9 @@ void UiDrawer::DrawImage(engine::Image& image, glm::vec4 colour) {
             return;
         }
         case engine::Image::FillMethod::Radial360: {
-            const RadialFill fan(amount, image.fillOrigin, image.fillClockwise);
+            // The game's radial fills shade round buttons: the fan keeps inside the circle.
+            const RadialFill fan(amount, image.fillOrigin, image.fillClockwise,
+                                 RadialFill::Rim::Circle);
             if (fan.points().empty()) return;
             SDL_Texture* texture = Texture(image, full);
             const bool missing = !image.sprite.empty() && !texture;

@@ -1,11 +1,13 @@
 #include "platform/sdl/WorldDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -51,6 +53,8 @@ void WorldDrawer::Collect(const engine::Scene& scene) {
                 drawables_.push_back({t->sortingOrder, index, Kind::Text, c});
             } else if (dynamic_cast<const engine::ParticleSystem*>(c)) {
                 drawables_.push_back({kParticleOrder, index, Kind::Particles, c});
+            } else if (const auto* f = dynamic_cast<const engine::FloorRenderer*>(c)) {
+                drawables_.push_back({f->sortingOrder, index, Kind::Floor, c});
             }
         }
     }
@@ -76,6 +80,9 @@ void WorldDrawer::Draw(const engine::Scene& scene, const engine::Camera& camera)
             case Kind::Particles:
                 DrawParticles(static_cast<const engine::ParticleSystem&>(*d.component));
                 break;
+            case Kind::Floor:
+                DrawFloor(static_cast<const engine::FloorRenderer&>(*d.component));
+                break;
         }
     }
 }
@@ -83,16 +90,23 @@ void WorldDrawer::Draw(const engine::Scene& scene, const engine::Camera& camera)
 void WorldDrawer::DrawSprite(const engine::SpriteRenderer& sprite) const {
     const glm::mat4& m = sprite.transform().localToWorldMatrix();
     Quad quad;
-    quad.xEdge = Axis(m, 0) * sprite.size.x * pixelsPerUnit_;
-    quad.yEdge = Axis(m, 1) * sprite.size.y * pixelsPerUnit_;
+    quad.xEdge = Axis(m, 0) * (sprite.size.x * sprite.drawScale.x * pixelsPerUnit_);
+    quad.yEdge = Axis(m, 1) * (sprite.size.y * sprite.drawScale.y * pixelsPerUnit_);
     quad.origin =
         ToScreen(glm::vec3(m[3])) - quad.xEdge * sprite.pivot.x - quad.yEdge * sprite.pivot.y;
+    const glm::vec2 pixels(glm::length(quad.xEdge), glm::length(quad.yEdge));
+    if (!sprite.backdrop.empty() && sprite.backdropColor.w > 0.0f) {
+        if (SDL_Texture* texture = sprites_->Get(sprite.backdrop, pixels)) {
+            const Quad upright{quad.centre() - pixels * 0.5f, {pixels.x, 0.0f}, {0.0f, pixels.y}};
+            painter_->Draw(texture, upright, sprite.backdropColor);
+        }
+    }
     if (sprite.sprite.empty()) {
         painter_->Fill(quad, sprite.color);
         return;
     }
-    const glm::vec2 pixels(glm::length(quad.xEdge), glm::length(quad.yEdge));
-    if (SDL_Texture* texture = sprites_->Get(sprite.sprite, pixels)) {
+    if (SDL_Texture* texture =
+            sprites_->Get(sprite.sprite, pixels, SpriteTextures::Fit::Bucketed, sprite.greyscale)) {
         painter_->Draw(texture, quad, sprite.color);
     } else if (sprites_->IsMissing(sprite.sprite)) {
         painter_->Fill(quad, kMissingColour * glm::vec4(1, 1, 1, sprite.color.w));
@@ -124,15 +138,79 @@ void WorldDrawer::DrawText(const engine::TextMesh& text) const {
 }
 
 void WorldDrawer::DrawParticles(const engine::ParticleSystem& particles) const {
-    const float side = particles.startSize * pixelsPerUnit_;
+    // One texture at the birth size, scaled by the renderer as particles shrink or grow.
+    SDL_Texture* texture = nullptr;
+    if (!particles.sprite.empty())
+        texture = sprites_->Get(particles.sprite, glm::vec2(particles.startSize * pixelsPerUnit_));
     for (const auto& p : particles.particles()) {
         if (!p.alive) continue;
         // Fading out over the particle's life.
         const float life = particles.lifetime > 0.0f ? 1.0f - p.age / particles.lifetime : 1.0f;
-        glm::vec4 colour = particles.color;
+        glm::vec4 colour = p.color;
         colour.w *= std::clamp(life, 0.0f, 1.0f);
+        const float side = particles.SizeOf(p) * pixelsPerUnit_;
         const glm::vec2 centre = ToScreen(p.position);
-        painter_->Fill(Quad{centre - glm::vec2(side * 0.5f), {side, 0.0f}, {0.0f, side}}, colour);
+        const Quad quad{centre - glm::vec2(side * 0.5f), {side, 0.0f}, {0.0f, side}};
+        if (texture) {
+            painter_->Draw(texture, quad, colour);
+        } else {
+            painter_->Fill(quad, colour);
+        }
+    }
+}
+
+void WorldDrawer::FillWorldRect(glm::vec2 lo, glm::vec2 hi, glm::vec4 colour) const {
+    const glm::vec2 screen(engine::Screen::width, engine::Screen::height);
+    const glm::vec2 a =
+        glm::clamp(glm::round(ToScreen({lo, 0.0f})), glm::vec2(-1.0f), screen + 1.0f);
+    const glm::vec2 b =
+        glm::clamp(glm::round(ToScreen({hi, 0.0f})), glm::vec2(-1.0f), screen + 1.0f);
+    if (b.x <= a.x || b.y <= a.y) return;
+    painter_->Fill(Quad{a, {b.x - a.x, 0.0f}, {0.0f, b.y - a.y}}, colour);
+}
+
+void WorldDrawer::DrawFloor(const engine::FloorRenderer& floor) const {
+    const glm::vec2 lo = floor.min;
+    const glm::vec2 hi = floor.max;
+    if (!(hi.x > lo.x && hi.y > lo.y)) return;
+    // The world rectangle the screen shows.
+    const glm::vec2 half = screenCentre_ / pixelsPerUnit_;
+    const glm::vec2 viewLo = glm::vec2(eye_) - half;
+    const glm::vec2 viewHi = glm::vec2(eye_) + half;
+
+    FillWorldRect(lo, hi, floor.tileColor);
+    const float tile = floor.tileSize;
+    // A tile side under two pixels would be noise, and a huge count of fills.
+    if (tile * pixelsPerUnit_ >= 2.0f) {
+        const int i0 = std::max(0, static_cast<int>(std::floor((viewLo.x - lo.x) / tile)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((viewLo.y - lo.y) / tile)));
+        const int i1 = static_cast<int>(std::ceil((std::min(viewHi.x, hi.x) - lo.x) / tile));
+        const int j1 = static_cast<int>(std::ceil((std::min(viewHi.y, hi.y) - lo.y) / tile));
+        for (int j = j0; j < j1 && floor.altTileColor.w > 0.0f; ++j) {
+            for (int i = i0 + ((i0 + j) & 1); i < i1; i += 2) {
+                const glm::vec2 a = lo + glm::vec2(i, j) * tile;
+                FillWorldRect(a, glm::min(a + tile, hi), floor.altTileColor);
+            }
+        }
+        if (floor.lineWidth > 0.0f) {
+            // At least a pixel wide, centred on the tile edges.
+            const float w = std::max(floor.lineWidth, 1.0f / pixelsPerUnit_) * 0.5f;
+            for (int i = std::max(i0, 1); i < i1; ++i) {
+                const float x = lo.x + static_cast<float>(i) * tile;
+                FillWorldRect({x - w, lo.y}, {x + w, hi.y}, floor.lineColor);
+            }
+            for (int j = std::max(j0, 1); j < j1; ++j) {
+                const float y = lo.y + static_cast<float>(j) * tile;
+                FillWorldRect({lo.x, y - w}, {hi.x, y + w}, floor.lineColor);
+            }
+        }
+    }
+    const float b = floor.borderWidth;
+    if (b > 0.0f) {
+        FillWorldRect({lo.x - b, lo.y - b}, {hi.x + b, lo.y}, floor.borderColor);
+        FillWorldRect({lo.x - b, hi.y}, {hi.x + b, hi.y + b}, floor.borderColor);
+        FillWorldRect({lo.x - b, lo.y}, {lo.x, hi.y}, floor.borderColor);
+        FillWorldRect({hi.x, lo.y}, {hi.x + b, hi.y}, floor.borderColor);
     }
 }
 

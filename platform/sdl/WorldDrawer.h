@@ -8,6 +8,7 @@
 namespace engine {
 class Camera;
 class Component;
+class FloorRenderer;
 class ParticleSystem;
 class Scene;
 class SpriteRenderer;
@@ -20,19 +21,19 @@ class Painter;
 class SpriteTextures;
 class TextTextures;
 
-// Draws the scene's world drawables through the main camera: sprites, world texts and particles,
-// by sorting order, then creation order.
+// Draws the scene's world drawables through the main camera: floors, sprites, world texts and
+// particles, by sorting order, then creation order.
 class WorldDrawer {
 public:
     // Particles sit above the creatures and below the health bars and names.
-    static constexpr int kParticleOrder = 4;
+    static constexpr int kParticleOrder = 5;
     static constexpr glm::vec4 kMissingColour{1.0f, 0.0f, 1.0f, 1.0f};
 
     WorldDrawer(Painter& painter, SpriteTextures& sprites, TextTextures& texts);
     void Draw(const engine::Scene& scene, const engine::Camera& camera);
 
 private:
-    enum class Kind : std::uint8_t { Sprite, Text, Particles };
+    enum class Kind : std::uint8_t { Sprite, Text, Particles, Floor };
     struct Drawable {
         int order;
         std::uint32_t index;  // creation order of the object, then of the component on it
@@ -44,6 +45,9 @@ private:
     void DrawSprite(const engine::SpriteRenderer& sprite) const;
     void DrawText(const engine::TextMesh& text) const;
     void DrawParticles(const engine::ParticleSystem& particles) const;
+    void DrawFloor(const engine::FloorRenderer& floor) const;
+    // Fills the world rectangle, cut to the screen, with whole-pixel edges.
+    void FillWorldRect(glm::vec2 lo, glm::vec2 hi, glm::vec4 colour) const;
     glm::vec2 ToScreen(glm::vec3 world) const;
 
     Painter* painter_;

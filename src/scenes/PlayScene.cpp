@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FloorRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -17,6 +18,10 @@
 #include "src/input/Autopilot.h"
 #include "src/items/FlockManager.h"
 #include "src/items/Item.h"
+#include "src/look/ArenaFloor.h"
+#include "src/look/BodyLook.h"
+#include "src/look/ItemLook.h"
+#include "src/look/MatchEffects.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/PauseOverlay.h"
@@ -30,6 +35,20 @@ using engine::Scene;
 
 namespace {
 
+// Drawing order, back to front. The sprites are drawn larger than the colliders the rules give
+// (the Body's creature fills its defend circle, a creature's picture is about twice its catching
+// area), so that they read on a phone.
+enum Order : int {
+    kDefendCircle = 1,
+    kCreature = 3,      // with its follower ring just behind it
+    kBodyCreature = 4,  // above its followers, which crowd onto it
+    kHealthBack = 6,    // particles are drawn at 5
+    kHealthFill = 7,
+};
+constexpr float kBodySpriteSize = 1.7f;
+constexpr float kItemSpriteSize = 1.8f;  // before the arena's 0.4 scale of every Item
+constexpr float kCameraHalfHeight = 10.0f;
+
 // Bodies find each other through their defend circles only; a Body has no other collider, so its
 // own search never returns one of its own.
 void BuildBody(GameObject& root) {
@@ -39,15 +58,16 @@ void BuildBody(GameObject& root) {
     root.AddComponent<BodyAIManager>().linkedBody = &body;
     body.flockManager = &root.AddComponent<FlockManager>();
     body.bodySprite = &root.AddComponent<engine::SpriteRenderer>();
-    body.bodySprite->size = {1.2f, 1.2f};
-    body.bodySprite->sortingOrder = 2;
+    body.bodySprite->size = {kBodySpriteSize, kBodySpriteSize};
+    body.bodySprite->sortingOrder = kBodyCreature;
+    root.AddComponent<BodyLook>();
 
     GameObject& circle = scene.CreateObject("DefendCircle", &root.transform());
     circle.tag = "DefendCircle";
     body.denfendCircle = &circle.AddComponent<engine::SpriteRenderer>();
     body.denfendCircle->sprite = "UI/DefendCircle";
     body.denfendCircle->size = {2.0f, 2.0f};
-    body.denfendCircle->sortingOrder = 1;
+    body.denfendCircle->sortingOrder = kDefendCircle;
     // On the circle's own object: the catching area grows with the circle.
     body.defendCircleCollider = &circle.AddComponent<engine::CircleCollider2D>();
     body.defendCircleCollider->SetRadius(1.0f);
@@ -70,12 +90,12 @@ void BuildBody(GameObject& root) {
     back.sprite = "UI/BarBack";
     back.pivot = {0.0f, 0.5f};
     back.size = {1.0f, 0.16f};
-    back.sortingOrder = 5;
+    back.sortingOrder = kHealthBack;
     GameObject& inner = scene.CreateObject("HealthInbar", &bar.transform());
     auto& fill = inner.AddComponent<engine::SpriteRenderer>();
     fill.sprite = "UI/BarFill";
     fill.pivot = {0.0f, 0.5f};
-    fill.sortingOrder = 6;
+    fill.sortingOrder = kHealthFill;
     inner.transform().SetLocalScale({1.0f, 0.16f, 1.0f});
     body.healthBar = &bar;
     body.healthInbar = &inner;
@@ -87,16 +107,50 @@ void BuildBody(GameObject& root) {
 
 void BuildItem(GameObject& root) {
     root.tag = "Item";
-    root.AddComponent<engine::SpriteRenderer>().sortingOrder = 3;
+    auto& sprite = root.AddComponent<engine::SpriteRenderer>();
+    sprite.size = {kItemSpriteSize, kItemSpriteSize};
+    sprite.sortingOrder = kCreature;
     root.AddComponent<Item>();
     root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
+    sprite.backdrop = "UI/Ring";  // shown under followers only
+    root.AddComponent<ItemLook>();
+}
+
+engine::ParticleSystem& AddEffect(GameObject& parent, const char* name, std::size_t capacity,
+                                  float lifetime, float drag, float endSize, std::uint32_t seed) {
+    GameObject& o = parent.scene().CreateObject(name, &parent.transform());
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    p.SetCapacity(capacity);
+    p.SetSeed(seed);
+    p.lifetime = lifetime;
+    p.drag = drag;
+    p.endSize = endSize;
+    p.sprite = "UI/Particle";
+    return p;
+}
+
+void BuildEffects(Scene& scene) {
+    GameObject& root = scene.CreateObject("MatchEffects");
+    MatchEffects& effects = root.AddComponent<MatchEffects>();
+    effects.pops = &AddEffect(root, "Pops", 160, 0.35f, 5.0f, 0.05f, 0x9E3779B9u);
+    effects.sparks = &AddEffect(root, "Sparks", 96, 0.3f, 6.0f, 0.04f, 0x85EBCA6Bu);
+    effects.bursts = &AddEffect(root, "Bursts", 192, 0.9f, 3.0f, 0.1f, 0xC2B2AE35u);
+    effects.trails = &AddEffect(root, "Trails", 96, 0.5f, 1.0f, 0.1f, 0x27D4EB2Fu);
+}
+
+void BuildFloor(Scene& scene) {
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.AddComponent<engine::FloorRenderer>();
+    floor.AddComponent<ArenaFloor>();
 }
 
 void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    cameraObject.AddComponent<engine::Camera>().orthographicSize = 12.0f;
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = kCameraHalfHeight;
+    camera.backgroundColor = {0.05f, 0.06f, 0.08f, 1.0f};  // beyond the arena's border
     cameraObject.AddComponent<CameraControl>();
 
     BuildPlayHud(scene, options.joystick);
@@ -113,6 +167,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.referencePosition = {&topLeft, &bottomRight};
     map.bodyTemplate = MakeBodyTemplate();
     map.itemTemplate = MakeItemTemplate();
+    BuildFloor(scene);
+    BuildEffects(scene);
 
     if (options.autopilot) scene.CreateObject("Autopilot").AddComponent<Autopilot>();
 }

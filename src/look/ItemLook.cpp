@@ -1,0 +1,38 @@
+#include "src/look/ItemLook.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "src/body/Body.h"
+#include "src/items/Item.h"
+#include "src/look/BodyLook.h"
+#include "src/look/MatchEffects.h"
+
+namespace {
+const glm::vec4 kFree{1.0f, 1.0f, 1.0f, 0.9f};
+}
+
+void ItemLook::Start() {
+    item_ = GetComponent<Item>();
+    Show(nullptr);
+}
+
+void ItemLook::LateUpdate() {
+    if (!item_) return;
+    const Body* owner = item_->followedBody.get();
+    if (owner == shown_) return;
+    if (owner && MatchEffects::instance) {
+        const BodyLook* look = owner->GetComponent<BodyLook>();
+        MatchEffects::instance->Pop(transform().position(), look ? look->tint : glm::vec4(1.0f));
+    }
+    Show(owner);
+}
+
+void ItemLook::Show(const Body* owner) {
+    shown_ = owner;
+    engine::SpriteRenderer* sprite = item_ ? item_->spriteRenderer : nullptr;
+    if (!sprite) return;
+    const BodyLook* look = owner ? owner->GetComponent<BodyLook>() : nullptr;
+    sprite->greyscale = owner == nullptr;
+    sprite->color = owner ? glm::vec4(1.0f) : kFree;
+    sprite->backdropColor = look ? glm::vec4(glm::vec3(look->tint), 0.9f) : glm::vec4(0.0f);
+}
