@@ -39,6 +39,7 @@
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/PlayScene.h"
@@ -225,12 +226,21 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
     s.Frames(2);
 }
 
+// Escape in the middle of a match: the menu over the frozen match.
+void Paused(ScreenFixture& s, bool longNames) {
+    Match(s, GameMode::battle, longNames);
+    engine::GameObject* canvas = engine::SceneManager::GetActiveScene()->Find("PauseCanvas");
+    ASSERT_TRUE(canvas);
+    canvas->GetComponent<PauseMenu>()->Pause();
+    s.Frames(2);
+}
+
 struct Screen {
     const char* name;
     std::function<void(ScreenFixture&, bool longNames)> show;
 };
 
-// Every screen of the game; a new one (the pause overlay, say) is one more row.
+// Every screen of the game; a new one is one more row.
 const Screen kScreens[] = {
     {"Welcome", Welcome},
     {"Shop", Shop},
@@ -240,6 +250,7 @@ const Screen kScreens[] = {
     {"Results", [](ScreenFixture& s, bool n) { Results(s, false, false, n); }},
     {"ResultsAsked", [](ScreenFixture& s, bool n) { Results(s, true, true, n); }},
     {"ResultsByClock", [](ScreenFixture& s, bool n) { Results(s, true, false, n); }},
+    {"Paused", Paused},
 };
 
 // 16:9, 20:9 and 4:3, and the desktop windows the faults were first seen in.
@@ -284,7 +295,7 @@ TEST(ReadmeScreens, AreWrittenWhenAsked) {
     if (!dir) GTEST_SKIP() << "SWARM_README_SHOTS is not set";
     ASSERT_TRUE(System().ok()) << System().error();
     const std::pair<const char*, int> shots[] = {
-        {"welcome", 0}, {"shop", 1}, {"match", 4}, {"results", 7}};
+        {"welcome", 0}, {"shop", 1}, {"match", 4}, {"results", 7}, {"pause", 8}};
     for (const auto& [name, index] : shots) {
         for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
             ScreenFixture fixture(size, true);
