@@ -1,0 +1,15 @@
+#include "src/frontend/FrontendResets.h"
+
+#include "engine/core/StaticContext.h"
+#include "src/frontend/AndroidNativeManager.h"
+#include "src/frontend/SkinPanelManager.h"
+#include "src/frontend/WelcomeUIManager.h"
+
+void FrontendResets::Register() {
+    engine::StaticContext::Register("frontend", [](std::uint64_t) {
+        AndroidNativeManager::instance = nullptr;
+        AndroidNativeManager::questionsAsked = 0;
+        WelcomeUIManager::instance = nullptr;
+        SkinPanelManager::instance = nullptr;
+    });
+}
