@@ -7,6 +7,8 @@
 #include "src/input/JoystickMove.h"
 #include "src/input/JoystickRotate.h"
 
+// The `instance` fields are cleared by their components as the scene ends, which the reset does
+// first; clearing them here too keeps the module's state from hanging on that.
 void InputResets::Register() {
     engine::StaticContext::Register("input", [](std::uint64_t) {
         JoystickMove::joystickData = JoystickData(0.0f, 0.0f, 0.0f, 0.0f);
