@@ -42,7 +42,13 @@ compare() {  # compare NAME FLAGS...: with --soak among the FLAGS, a fresh run t
       fi
     done
     "$bin" --headless --quiet --autopilot --json --until-end --seed "$seed" "${fresh[@]}" \
-        --data-dir "$work/$name-fresh-$seed" >>"$work/$name-fresh.out"
+        --data-dir "$work/$name-fresh-$seed" >"$work/$name-fresh-$seed.out" &
+    # Two at a time: CI machines may have two cores.
+    if (( (seed - first) % 2 == 1 )); then wait; fi
+  done
+  wait
+  for seed in $(seq "$first" $((first + count - 1))); do
+    cat "$work/$name-fresh-$seed.out" >>"$work/$name-fresh.out"
   done
   results "$work/$name-fresh.out" >"$work/$name-fresh.json"
   if [ "$(grep -c '"ended":true' "$work/$name-fresh.json")" -ne "$count" ]; then
