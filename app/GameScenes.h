@@ -9,7 +9,8 @@ namespace app {
 // Registers the game's scenes in build order; the first one is where the game opens.
 void RegisterGameScenes(const Options& options);
 
-// Puts every class-wide value of the game back to its first state, for a run that starts now.
+// Every class-wide value back to how a fresh process finds it, then the run's mode: for a run that
+// starts now.
 void ResetGameState(const Options& options, std::uint64_t seed);
 
 // The scene a run starts in: the one named on the command line, else the first.

@@ -25,7 +25,6 @@
 #include "src/data/GameData.h"
 #include "src/input/JoystickMove.h"
 #include "src/scenes/WelcomeScene.h"
-#include "src/sound/GameSound.h"
 
 namespace app {
 
@@ -129,7 +128,6 @@ int RunWindow(const Options& options) {
     }
     RunServices services(options, /*logToFile=*/true);
     ResetGameState(options, options.seed);
-    GameSound::Reset();
     // Silent, with its one log line, where there is no audio device.
     sdl::SdlSound sound;
 

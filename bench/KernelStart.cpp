@@ -23,6 +23,7 @@
 #include "src/items/FlockManager.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
+#include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 
 namespace bench {
@@ -31,12 +32,9 @@ SeededMatch::SeededMatch(int crowd) {
     engine::Log::SetEcho(false);
     engine::Files::SetDataPath(std::filesystem::temp_directory_path() / "swarm-bench-data");
     engine::PrefsStore::SetCurrent(&prefs_);
-    GameData::Init();
-    MapManager::InitStatics();
+    GameResets::ResetAll(1);
     GameData::itemCount = 200 * crowd;
     GameData::aiCount = 20 * crowd;
-    engine::Time::Reset();
-    engine::Random::InitState(1);
     platform_ = std::make_unique<headless::HeadlessPlatform>();
     engine_ = std::make_unique<engine::Engine>(*platform_);
     // Same density at every size: the area grows with the crowd.

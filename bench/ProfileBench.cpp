@@ -10,6 +10,7 @@
 #include "src/data/FileManager.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
+#include "src/scenes/GameResets.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct ProfileFolder {
         engine::Files::EnsureDataPath();
         store = engine::SqlitePrefsStore::Open(dir / "prefs.db");
         engine::PrefsStore::SetCurrent(store.get());
-        GameData::Init();
+        GameResets::ResetAll(1);
         GameDataManager::playerData = GameDataManager::NewProfile();
         (void)GameDataManager::OneTouchSave();
     }

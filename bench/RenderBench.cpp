@@ -31,6 +31,7 @@
 #include "src/data/GameData.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
+#include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 
 namespace {
@@ -50,10 +51,7 @@ public:
         engine::Log::SetEcho(false);
         engine::Files::SetDataPath(std::filesystem::temp_directory_path() / "swarm-bench-data");
         engine::PrefsStore::SetCurrent(&prefs_);
-        GameData::Init();
-        MapManager::InitStatics();
-        engine::Time::Reset();
-        engine::Random::InitState(1);
+        GameResets::ResetAll(1);
         sdl::WindowSettings settings;
         settings.software = true;
         settings.pauseWhenInactive = false;

@@ -24,6 +24,7 @@
 #include "engine/platform/Files.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
+#include "src/scenes/GameResets.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ TEST(ProfileCrashTest, ChurnNeedsTheHeadlessPlatform) {
 }
 
 TEST(ProfileCrashTest, KilledGameKeepsCoinsAndSkinsTogether) {
-    GameData::Init();
+    GameResets::ResetAll(1);
     GameData::InitSkinData();
     const int kills = FromEnv("SWARM_CRASH_KILLS", kDefaultKills);
     std::mt19937 chance(static_cast<unsigned>(FromEnv("SWARM_CRASH_SEED", 20240611)));

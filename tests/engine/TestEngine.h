@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineResets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,16 +31,12 @@ private:
     std::vector<std::pair<std::uint64_t, Action>> actions_;
 };
 
-// A clean engine per test: fresh clock, seed, input, log and scene registry.
+// A clean engine per test: every class-wide value as a fresh process finds it.
 class EngineFixture {
 public:
     EngineFixture() : engine(platform) {
-        engine::Time::Reset();
-        engine::Random::InitState(1);
-        engine::Input::Reset();
-        engine::Log::Clear();
+        engine::EngineResets::ResetAll(1);
         engine::Log::SetEcho(false);
-        engine::SceneManager::ClearRegistry();
     }
     ~EngineFixture() {
         engine::SceneManager::ClearRegistry();

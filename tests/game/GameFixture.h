@@ -30,6 +30,7 @@
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchInvariants.h"
+#include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"
 
@@ -41,25 +42,15 @@ protected:
     PlayFixture() : engine(platform) {}
 
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Log::Clear();
+        GameResets::ResetAll(1);
         engine::Log::SetEcho(false);
         engine::PrefsStore::SetCurrent(&prefs);
-        GameData::Init();
-        MapManager::InitStatics();
-        JoystickMove::joystickData = JoystickData(0, 0, 0, 0);
-        engine::SceneManager::ClearRegistry();
         scenes::RegisterWelcomeScene();
         scenes::RegisterPlayScene();
-        GameDataManager::playerData.reset();
         // Analytics and files go to a folder of the test's own, never the user's.
         dataDir = std::filesystem::temp_directory_path() /
                   ("swarm-game-tests-" + std::to_string(::getpid()));
         engine::Files::SetDataPath(dataDir);
-        AnalyticsOutbox::Reset();
-        GameAnalyticsManager::Reset();
-        UmengAnalyticsManager::Reset();
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();

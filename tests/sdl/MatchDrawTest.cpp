@@ -30,8 +30,6 @@ protected:
         engine::Resources::SetRoot(std::filesystem::path(SWARM_TEST_ASSETS_DIR) / "Resources");
         engine::PrefsStore::SetCurrent(&prefs);
         engine::Files::SetDataPath(resources / "data");
-        GameData::Init();
-        MapManager::InitStatics();
     }
     void TearDown() override {
         SdlFixture::TearDown();

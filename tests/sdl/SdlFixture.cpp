@@ -13,6 +13,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
 #include "platform/sdl/SdlSystem.h"
+#include "src/scenes/GameResets.h"
 
 namespace sdltest {
 
@@ -31,11 +32,8 @@ sdl::SdlSystem& System() {
 
 void SdlFixture::SetUp() {
     ASSERT_TRUE(System().ok()) << System().error();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Log::Clear();
+    GameResets::ResetAll(1);
     engine::Log::SetEcho(false);
-    engine::SceneManager::ClearRegistry();
     resources =
         std::filesystem::temp_directory_path() / ("swarm-sdl-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(resources);

@@ -1,0 +1,7 @@
+#pragma once
+
+// The cosmetic layer's class-wide state: the effects' `instance` field.
+class LookResets {
+public:
+    static void Register();
+};

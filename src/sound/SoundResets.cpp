@@ -1,0 +1,9 @@
+#include "src/sound/SoundResets.h"
+
+#include "engine/core/StaticContext.h"
+#include "src/sound/GameSound.h"
+
+// Kept for the process: the sound service, which the window installs once.
+void SoundResets::Register() {
+    engine::StaticContext::Register("sound", [](std::uint64_t) { GameSound::Reset(); });
+}
