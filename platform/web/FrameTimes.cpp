@@ -20,6 +20,8 @@ FrameTimes::Summary FrameTimes::Summarise() const {
     s.median = rank(0.5);
     s.p99 = rank(0.99);
     s.max = sorted.back();
+    s.over4ms = static_cast<std::size_t>(sorted.end() -
+                                         std::upper_bound(sorted.begin(), sorted.end(), 4.0));
     return s;
 }
 

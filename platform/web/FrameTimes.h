@@ -14,6 +14,7 @@ public:
         double median = 0.0;
         double p99 = 0.0;
         double max = 0.0;
+        std::size_t over4ms = 0;  // frames above the 4 ms budget
     };
 
     FrameTimes() { samples_.reserve(kReserved); }

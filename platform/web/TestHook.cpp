@@ -107,13 +107,26 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_frame_stats() {
     nlohmann::json j;
     if (web::WebRun* run = web::CurrentRun()) {
         const web::FrameTimes::Summary s = run->frameTimes().Summarise();
-        j = {{"count", s.count}, {"median", s.median}, {"p99", s.p99}, {"max", s.max}};
+        const web::FrameTimes::Summary p = run->presentTimes().Summarise();
+        const web::FrameTimes::Summary q = run->steadyTimes().Summarise();
+        j = {{"count", s.count},
+             {"median", s.median},
+             {"p99", s.p99},
+             {"max", s.max},
+             {"over4ms", s.over4ms},
+             {"present", {{"median", p.median}, {"p99", p.p99}, {"max", p.max}}},
+             {"withoutNewTextures",
+              {{"count", q.count}, {"median", q.median}, {"p99", q.p99}, {"max", q.max}}}};
     }
     return Answer(j);
 }
 
 EMSCRIPTEN_KEEPALIVE void swarm_frame_stats_reset() {
-    if (web::WebRun* run = web::CurrentRun()) run->frameTimes().Clear();
+    if (web::WebRun* run = web::CurrentRun()) {
+        run->frameTimes().Clear();
+        run->presentTimes().Clear();
+        run->steadyTimes().Clear();
+    }
 }
 
 }  // extern "C"

@@ -83,10 +83,15 @@ void WebRun::Frame() {
         restartClock_ ? engine::Time::kDefaultStep : (start - lastFrameMs_) / 1000.0;
     restartClock_ = false;
     lastFrameMs_ = start;
+    const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
     engine_->Frame(static_cast<float>(step));
     ShortenMatchClock();
+    const double presentStart = emscripten_get_now();
     platform_->Present();
-    frameTimes_.Add(emscripten_get_now() - start);
+    const double end = emscripten_get_now();
+    frameTimes_.Add(end - start);
+    presentTimes_.Add(end - presentStart);
+    if (platform_->drawer().createdTextures() == texturesBefore) steadyTimes_.Add(end - start);
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         FirstFrameDrawn();

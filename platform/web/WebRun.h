@@ -41,7 +41,11 @@ public:
     void SetHidden(bool hidden);
     void SetUpright(bool upright);
 
+    // The whole frame, and its last part: handing the drawing to the browser (SDL's present).
     FrameTimes& frameTimes() { return frameTimes_; }
+    FrameTimes& presentTimes() { return presentTimes_; }
+    // The frames that made no new texture (no new text or sprite size to rasterise).
+    FrameTimes& steadyTimes() { return steadyTimes_; }
     sdl::SdlPlatform& platform() { return *platform_; }
 
 private:
@@ -56,6 +60,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     sdl::FocusPause pause_;
     FrameTimes frameTimes_;
+    FrameTimes presentTimes_;
+    FrameTimes steadyTimes_;
     double lastFrameMs_ = 0.0;
     bool restartClock_ = true;
     bool firstFrameDrawn_ = false;

@@ -12,13 +12,15 @@ set(SWARM_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # Where the page's packed files appear in its virtual file system.
 set(SWARM_ASSETS_DIR "/assets" CACHE PATH "Folder that holds Resources/" FORCE)
 
-# Exceptions are off in Emscripten unless asked for, at compile and at link time.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+# Exceptions are off in Emscripten unless asked for, at compile and at link time. WebAssembly's
+# own exception handling, not Emscripten's JavaScript one, which sends every call that may throw
+# through JavaScript.
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 # A routine awaiting another hands over by a tail call (symmetric transfer); WebAssembly has
 # them as a feature of its own (every current browser engine).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 # SDL2_image's package asks for libpng and libjpeg targets even when stb_image decodes; ours
 # links neither.

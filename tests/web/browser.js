@@ -99,4 +99,21 @@ async function firstFrame(page, timeout = 20000) {
   return page.evaluate(() => window.swarmTest.firstFrameMs);
 }
 
-module.exports = { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame };
+// Steers towards the nearest free creature by moving the held finger around the joystick's
+// centre, as a person would, until the match ends.
+async function steerUntilResults(page, fingers, stick, reach) {
+  for (;;) {
+    const s = await state(page);
+    if (s.results) return s;
+    if (s.body && s.nearestItem) {
+      const dx = s.nearestItem.x - s.body.x;
+      const dy = s.nearestItem.y - s.body.y;
+      const length = Math.hypot(dx, dy) || 1;
+      // World y is up, the screen's is down.
+      await fingers.move(0, stick.x + (dx / length) * reach, stick.y - (dy / length) * reach);
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+module.exports = { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame, steerUntilResults };

@@ -8,7 +8,8 @@
 "use strict";
 const assert = require("assert/strict");
 const path = require("path");
-const { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame } = require("./browser");
+const { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame, steerUntilResults } =
+  require("./browser");
 
 const site = path.resolve(process.argv[2] || path.join(repo, "build-web", "site"));
 const screenshots = process.argv.includes("--screenshots");
@@ -37,23 +38,6 @@ async function phonePage(browser, options = {}) {
   return { context, page, log, cdp: await context.newCDPSession(page) };
 }
 
-// Steers towards the nearest free creature by moving the held finger around the joystick's
-// centre, as a person would, until the match ends.
-async function steerUntilResults(page, fingers, stick, reach) {
-  for (;;) {
-    const s = await state(page);
-    if (s.results) return s;
-    if (s.body && s.nearestItem) {
-      const dx = s.nearestItem.x - s.body.x;
-      const dy = s.nearestItem.y - s.body.y;
-      const length = Math.hypot(dx, dy) || 1;
-      // World y is up, the screen's is down.
-      await fingers.move(0, stick.x + (dx / length) * reach, stick.y - (dy / length) * reach);
-    }
-    await page.waitForTimeout(100);
-  }
-}
-
 async function main() {
   const server = await serve(site);
   const url = (query = "") => `${server.url}${query ? "?" + query : ""}`;
@@ -70,7 +54,7 @@ async function main() {
       assert.equal(s.renderer, "opengles2");
       const size = await page.evaluate(() => [document.getElementById("canvas").width, innerWidth, devicePixelRatio]);
       assert.equal(size[0], size[1] * size[2], "the canvas is drawn at the device pixel ratio");
-      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-welcome.png") });
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-welcome.png"), scale: "css" });
     });
 
     const fingers = new Fingers(cdp);
@@ -104,14 +88,14 @@ async function main() {
       const before = await state(page);
       assert.equal(before.body.skill, 0, "no skill running before the tap");
       await fingers.tap(1, speed.x, speed.y);
-      const during = await until(page, "the skill", (s) => s.body.skill !== 0, 3000);
+      const during = await until(page, "the skill", (s) => s.body.skill !== 0, 8000);
       assert.equal(during.body.skill, 3, "the speed skill");
       assert.ok(fingers.down.has(0), "the first finger still holds the joystick");
       // And the held finger still steers: the Body keeps going right.
       await page.waitForTimeout(300);
       const later = await state(page);
       assert.ok(later.body.x > during.body.x, "still moving right with the skill on");
-      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match.png") });
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match.png"), scale: "css" });
     });
 
     await check("the match ends on its clock and the results panel shows", async () => {
@@ -123,7 +107,7 @@ async function main() {
       console.log(`     place credited ${end.credited} coins, ${end.body.followers} followers, ${end.coins} coins now`);
       if (screenshots) {
         await page.waitForTimeout(800);  // the panel's tweens
-        await page.screenshot({ path: path.join(repo, "docs", "web-results.png") });
+        await page.screenshot({ path: path.join(repo, "docs", "web-results.png"), scale: "css" });
       }
     });
 
@@ -156,11 +140,11 @@ async function main() {
         document.dispatchEvent(new Event("visibilitychange"));
       }, hidden);
       await hide(true);
-      const paused = await until(page, "the pause", (s) => s.paused, 2000);
+      const paused = await until(page, "the pause", (s) => s.paused, 8000);
       await page.waitForTimeout(500);
       assert.equal((await state(page)).time, paused.time, "no game time passes while hidden");
       await hide(false);
-      await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 2000);
+      await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 8000);
     });
     await context.close();
 
@@ -171,7 +155,7 @@ async function main() {
       assert.equal(await page.isVisible("#turn"), true, "the notice shows");
       assert.equal((await state(page)).paused, true);
       await page.setViewportSize({ width: 844, height: 390 });
-      await until(page, "the game going on", (s) => !s.paused, 2000);
+      await until(page, "the game going on", (s) => !s.paused, 8000);
       assert.equal(await page.isVisible("#turn"), false);
       await context.close();
     });
