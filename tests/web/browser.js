@@ -19,7 +19,8 @@ function chromiumPath() {
 }
 
 async function launch(extraArgs = []) {
-  const args = [...extraArgs];
+  // Containers give /dev/shm a few megabytes; Chromium's renderer crashes there without this.
+  const args = ["--disable-dev-shm-usage", ...extraArgs];
   // Chromium's sandbox refuses to start as root; nowhere else is it turned off.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return chromium.launch({ executablePath: chromiumPath(), args });
