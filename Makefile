@@ -3,8 +3,12 @@ BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+WEB_BUILD  ?= build-web
+WEB_HOST   ?= 127.0.0.1
+WEB_PORT   ?= 8080
 
-.PHONY: all bootstrap configure build play test bench sanitize crash soak fuzz format clean
+.PHONY: all bootstrap configure build play test bench sanitize crash soak fuzz format clean \
+        web serve-web web-test
 
 all: build
 
@@ -24,6 +28,20 @@ play: bootstrap build
 
 test: bootstrap build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
+
+# The web version in $(WEB_BUILD)/site; its C libraries are built once into ~/.cache.
+web:
+	@tools/bootstrap --web
+	WEB_BUILD=$(abspath $(WEB_BUILD)) tools/web-build
+
+# WEB_HOST=0.0.0.0 to open it from a phone on the same network.
+serve-web: web
+	tools/web-serve --root $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
+
+# The web version in Debian's Chromium on a phone's viewport, by touch.
+web-test: web
+	tools/web-test $(WEB_BUILD)/site
 
 bench: bootstrap build
 	$(BUILD)/bench/swarm_bench --benchmark_counters_tabular=true
@@ -53,4 +71,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Time.h"
 
 namespace app {
@@ -17,7 +18,7 @@ bool ParseCount(std::string_view text, std::uint64_t& out) {
 // A headless frame time: above zero, at most the engine's longest step.
 bool ParseStep(std::string_view text, float& out) {
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (!(value > 0.0f) || value > engine::Time::kMaxStep) return false;
     out = value;

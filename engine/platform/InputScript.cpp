@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
@@ -40,11 +41,11 @@ std::string Quote(std::string_view word) {
     return "'" + std::string(word.substr(0, kMax)) + "...'";
 }
 
-// Whole-word numbers only: from_chars never throws and rejects "1.5x" via the end pointer.
+// Whole-word numbers only: FromChars never throws and rejects "1.5x" via the end pointer.
 template <typename T>
 std::optional<T> ParseNumber(std::string_view word) {
     T value{};
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = FromChars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
     return value;
 }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/FromChars.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
 
@@ -91,7 +92,7 @@ double ParseLength(std::optional<std::string_view> attribute) {
     if (!attribute) return 0;
     const std::string_view text = Trim(*attribute);
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc()) return 0;
     static const std::map<std::string_view, double> kUnits = {
         {"", 1.0},         {"px", 1.0},       {"pt", 96.0 / 72.0}, {"pc", 16.0},
@@ -109,7 +110,7 @@ std::optional<Size> ParseViewBox(std::string_view text) {
     for (double& number : numbers) {
         while (cursor != end && (IsSpace(*cursor) || *cursor == ','))
             ++cursor;
-        const auto [next, ec] = std::from_chars(cursor, end, number);
+        const auto [next, ec] = FromChars(cursor, end, number);
         if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
         cursor = next;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "engine/routine/Coroutine.h"
 
 namespace engine {
 
@@ -22,11 +23,11 @@ struct RoutineId {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -37,10 +38,10 @@ public:
         static void operator delete(void* frame, std::size_t size) noexcept;
 
         RoutineState* state = nullptr;
-        std::coroutine_handle<> parent;  // the routine awaiting this one, when nested
+        coro::coroutine_handle<> parent;  // the routine awaiting this one, when nested
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception();
@@ -66,7 +67,7 @@ public:
     // Awaiting a routine runs it inside the awaiting one's life.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> awaiting) noexcept {
         handle_.promise().state = awaiting.promise().state;
         handle_.promise().parent = awaiting;
         return handle_;

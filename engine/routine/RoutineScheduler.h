@@ -1,11 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/routine/Coroutine.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ struct RoutineState {
     Handle owner;
     const Component* ownerComponent = nullptr;  // for log lines; read only while the owner lives
     Routine::Handle root;
-    std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
+    coro::coroutine_handle<> leaf;  // the innermost routine, the one to resume
     Wait wait = Wait::None;
     double wakeTime = 0.0;  // the clock time it may wake at: the wait's end, less a slack
     std::uint64_t waitFrame = 0;

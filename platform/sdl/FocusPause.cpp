@@ -5,7 +5,7 @@
 namespace sdl {
 
 FocusPause::~FocusPause() {
-    if (paused()) engine::Pause::Hold(engine::Pause::Holder::focus, false);
+    if (held_) engine::Pause::Hold(engine::Pause::Holder::focus, false);
 }
 
 void FocusPause::SetMinimised(bool minimised) {
@@ -18,8 +18,12 @@ void FocusPause::SetFocused(bool focused) {
     Apply();
 }
 
+// Only a change of this one's own state touches the hold: another FocusPause (the page's, over
+// the window's) may hold it while this one has nothing to let go of.
 void FocusPause::Apply() {
-    engine::Pause::Hold(engine::Pause::Holder::focus, paused());
+    if (held_ == paused()) return;
+    held_ = paused();
+    engine::Pause::Hold(engine::Pause::Holder::focus, held_);
 }
 
 }  // namespace sdl

@@ -20,6 +20,7 @@ private:
 
     bool minimised_ = false;
     bool unfocused_ = false;
+    bool held_ = false;
 };
 
 }  // namespace sdl

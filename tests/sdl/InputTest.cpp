@@ -218,6 +218,20 @@ TEST(FocusPause, MinimisedAndUnfocusedResumeOnlyWhenBothClearAndThePlayersPauseO
     EXPECT_FALSE(engine::Pause::held());
 }
 
+// The page's pause over the window's: a window that gains the focus it never lost (as the web
+// page's canvas does) must not let go of the page's hold.
+TEST(FocusPause, OneThatNeverHeldLeavesAnothersHoldAlone) {
+    engine::Pause::Reset();
+    sdl::FocusPause page;
+    sdl::FocusPause window;
+    page.SetFocused(false);
+    window.SetFocused(true);
+    window.SetMinimised(false);
+    EXPECT_TRUE(engine::Pause::held());
+    page.SetFocused(true);
+    EXPECT_FALSE(engine::Pause::held());
+}
+
 }  // namespace sdltest
 
 namespace sdltest {

@@ -1,0 +1,133 @@
+// What the page's test hook (window.swarmTest) reads: the game's state as JSON, for the browser
+// tests and the measuring script. Reading only; nothing here changes the game.
+
+#include <emscripten.h>
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Pause.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/UiDrawer.h"
+#include "platform/web/PageBridge.h"
+#include "platform/web/WebRun.h"
+#include "src/body/Body.h"
+#include "src/data/GameData.h"
+#include "src/data/GameoverPanelManager.h"
+#include "src/hud/UIManager.h"
+#include "src/items/Item.h"
+#include "src/match/MapManager.h"
+
+namespace {
+
+// Where a person would steer next: the nearest creature that follows no one.
+nlohmann::json NearestFreeItem(const Body& me) {
+    const MapManager* map = MapManager::instance;
+    if (!map) return nullptr;
+    const glm::vec3 from = me.transform().position();
+    const Item* nearest = nullptr;
+    float best = 0.0f;
+    for (const Item* item : map->itemList) {
+        if (item->hasFollowed || item->followedBody) continue;
+        const glm::vec3 d = item->transform().position() - from;
+        const float d2 = d.x * d.x + d.y * d.y;
+        if (!nearest || d2 < best) {
+            nearest = item;
+            best = d2;
+        }
+    }
+    if (!nearest) return nullptr;
+    const glm::vec3 p = nearest->transform().position();
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+const char* Answer(const nlohmann::json& j) {
+    static std::string text;
+    text = j.dump();
+    return text.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
+    nlohmann::json j;
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    j["scene"] = scene ? scene->name() : "";
+    j["frame"] = engine::Time::frameCount;
+    j["time"] = engine::Time::time;
+    j["paused"] = engine::Pause::held();
+    j["coins"] = GameData::GetCoins();
+    if (const Body* me = MapManager::myBody.get()) {
+        const glm::vec3 p = me->transform().position();
+        j["body"] = {{"x", p.x},
+                     {"y", p.y},
+                     {"skill", static_cast<int>(me->skillState)},
+                     {"followers", me->ItemList.size()}};
+        j["nearestItem"] = NearestFreeItem(*me);
+    }
+    if (const UIManager* hud = UIManager::instance) {
+        j["started"] = hud->playStartTime() >= 0.0;
+        j["matchEnded"] = hud->matchEnded();
+        j["clock"] = hud->timeSec;
+        const GameoverPanelManager* results = hud->gameoverPanel;
+        j["results"] = results && results->gameObject().activeInHierarchy();
+        if (results) j["credited"] = results->creditedCoins;
+    }
+    if (web::WebRun* run = web::CurrentRun()) j["renderer"] = run->platform().rendererName();
+    return Answer(j);
+}
+
+// The named widget's rectangle in the canvas's CSS pixels from its top left, or null when the
+// active scene has no such active widget.
+EMSCRIPTEN_KEEPALIVE const char* swarm_test_rect(const char* name) {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    web::WebRun* run = web::CurrentRun();
+    const engine::GameObject* o = scene && run ? scene->Find(name) : nullptr;
+    const auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return Answer(nullptr);
+    sdl::SdlPlatform& platform = run->platform();
+    glm::ivec2 output{1};
+    glm::ivec2 window{1};
+    SDL_GetRendererOutputSize(platform.renderer(), &output.x, &output.y);
+    SDL_GetWindowSize(platform.window(), &window.x, &window.y);
+    const SDL_Rect r = sdl::ToWindowRect(sdl::UiDrawer::RectQuad(*rect), output, window);
+    return Answer({{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* swarm_frame_stats() {
+    nlohmann::json j;
+    if (web::WebRun* run = web::CurrentRun()) {
+        const web::FrameTimes::Summary s = run->frameTimes().Summarise();
+        const web::FrameTimes::Summary p = run->presentTimes().Summarise();
+        const web::FrameTimes::Summary q = run->steadyTimes().Summarise();
+        j = {{"count", s.count},
+             {"median", s.median},
+             {"p99", s.p99},
+             {"max", s.max},
+             {"over4ms", s.over4ms},
+             {"present", {{"median", p.median}, {"p99", p.p99}, {"max", p.max}}},
+             {"withoutNewTextures",
+              {{"count", q.count}, {"median", q.median}, {"p99", q.p99}, {"max", q.max}}}};
+    }
+    return Answer(j);
+}
+
+EMSCRIPTEN_KEEPALIVE void swarm_frame_stats_reset() {
+    if (web::WebRun* run = web::CurrentRun()) {
+        run->frameTimes().Clear();
+        run->presentTimes().Clear();
+        run->steadyTimes().Clear();
+    }
+}
+
+}  // extern "C"

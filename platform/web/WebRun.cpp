@@ -1,0 +1,119 @@
+#include "platform/web/WebRun.h"
+
+#include <emscripten.h>
+
+#include "app/GameScenes.h"
+#include "app/Services.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Url.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlSystem.h"
+#include "src/hud/UIManager.h"
+#include "src/scenes/WelcomeScene.h"
+
+namespace web {
+
+namespace {
+
+// A new tab keeps the game's tab, and the match in it, where it was.
+EM_JS(void, OpenInNewTab, (const char* address), {
+    const opened = window.open(UTF8ToString(address), "_blank", "noopener");
+    if (!opened) console.log("open url: the browser blocked the new tab");
+});
+
+// The page hides its loading notice and notes the time: the first frame is on the screen.
+EM_JS(void, FirstFrameDrawn, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+sdl::WindowSettings WindowSettingsFor(const PageSettings& s) {
+    sdl::WindowSettings w;
+    w.software = s.software;
+    // Focus comes and goes with the address bar and other windows; only a hidden page pauses.
+    w.pauseWhenInactive = false;
+    return w;
+}
+
+}  // namespace
+
+std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string& error) {
+    std::unique_ptr<WebRun> run(new WebRun(settings));
+    run->system_ = std::make_unique<sdl::SdlSystem>();
+    if (!run->system_->ok()) {
+        error = run->system_->error();
+        return nullptr;
+    }
+    run->services_ = std::make_unique<app::RunServices>(run->options_);
+    app::ResetGameState(run->options_, run->options_.seed);
+    run->platform_ = sdl::SdlPlatform::Create(WindowSettingsFor(settings), error);
+    if (!run->platform_) return nullptr;
+    engine::Url::SetOpener([](std::string_view address) {
+        const std::string url(address);
+        engine::Log::Line("open url: " + url);
+        OpenInNewTab(url.c_str());
+    });
+    run->engine_ = std::make_unique<engine::Engine>(*run->platform_);
+    app::RegisterGameScenes(run->options_);
+    if (!engine::SceneManager::LoadSceneNow(scenes::kWelcomeSceneName)) {
+        error = "the welcome scene is missing";
+        return nullptr;
+    }
+    return run;
+}
+
+WebRun::WebRun(const PageSettings& settings) : settings_(settings) {
+    options_.dataDir = kDataPath;
+    options_.seed = settings.seed;
+}
+
+WebRun::~WebRun() {
+    // The scene goes before the platform whose dialog and services it may still call.
+    engine::SceneManager::UnloadActive();
+    engine::SceneManager::ClearRegistry();
+    engine::Url::SetOpener({});
+}
+
+void WebRun::Frame() {
+    const double start = emscripten_get_now();
+    // After a pause the first step is a plain one: the time away is not played.
+    const double step =
+        restartClock_ ? engine::Time::kDefaultStep : (start - lastFrameMs_) / 1000.0;
+    restartClock_ = false;
+    lastFrameMs_ = start;
+    const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
+    engine_->Frame(static_cast<float>(step));
+    ShortenMatchClock();
+    const double presentStart = emscripten_get_now();
+    platform_->Present();
+    const double end = emscripten_get_now();
+    frameTimes_.Add(end - start);
+    presentTimes_.Add(end - presentStart);
+    if (platform_->drawer().createdTextures() == texturesBefore) steadyTimes_.Add(end - start);
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
+        FirstFrameDrawn();
+    }
+}
+
+void WebRun::ShortenMatchClock() const {
+    UIManager* hud = UIManager::instance;
+    if (!settings_.matchSeconds || !hud) return;
+    // Only during the countdown, before the clock first ticks.
+    if (hud->playStartTime() < 0.0 && !hud->matchEnded()) hud->timeSec = *settings_.matchSeconds;
+}
+
+// A hidden page is a minimised window; a phone held upright, a window without the focus.
+void WebRun::SetHidden(bool hidden) {
+    pause_.SetMinimised(hidden);
+    restartClock_ = true;
+}
+
+void WebRun::SetUpright(bool upright) {
+    pause_.SetFocused(!upright);
+    restartClock_ = true;
+}
+
+}  // namespace web

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/sdl/FocusPause.h"
+#include "platform/web/FrameTimes.h"
+#include "platform/web/PageSettings.h"
+
+namespace engine {
+class Engine;
+}
+namespace app {
+class RunServices;
+}
+namespace sdl {
+class SdlPlatform;
+class SdlSystem;
+}  // namespace sdl
+
+namespace web {
+
+// The game in a browser tab: SDL's window on the page's canvas, drawn as the desktop draws it,
+// the data folder on the browser's storage (mounted and loaded by the page before main), and
+// one frame per animation frame of the page.
+class WebRun {
+public:
+    // The folder the page mounts on the browser's storage.
+    static constexpr const char* kDataPath = "/data";
+
+    // Null with the reason when SDL, or every renderer (WebGL and the 2D canvas), fails.
+    static std::unique_ptr<WebRun> Start(const PageSettings& settings, std::string& error);
+    WebRun(const WebRun&) = delete;
+    WebRun& operator=(const WebRun&) = delete;
+    ~WebRun();
+
+    void Frame();
+    // Hidden: another tab, the phone locked. Upright: a phone in portrait, where the page asks
+    // to turn it. Either pauses the game; it goes on where it was once neither holds.
+    void SetHidden(bool hidden);
+    void SetUpright(bool upright);
+
+    // The whole frame, and its last part: handing the drawing to the browser (SDL's present).
+    FrameTimes& frameTimes() { return frameTimes_; }
+    FrameTimes& presentTimes() { return presentTimes_; }
+    // The frames that made no new texture (no new text or sprite size to rasterise).
+    FrameTimes& steadyTimes() { return steadyTimes_; }
+    sdl::SdlPlatform& platform() { return *platform_; }
+
+private:
+    explicit WebRun(const PageSettings& settings);
+    void ShortenMatchClock() const;
+
+    PageSettings settings_;
+    app::Options options_;
+    std::unique_ptr<sdl::SdlSystem> system_;
+    std::unique_ptr<app::RunServices> services_;
+    std::unique_ptr<sdl::SdlPlatform> platform_;
+    std::unique_ptr<engine::Engine> engine_;
+    sdl::FocusPause pause_;
+    FrameTimes frameTimes_;
+    FrameTimes presentTimes_;
+    FrameTimes steadyTimes_;
+    double lastFrameMs_ = 0.0;
+    bool restartClock_ = true;
+    bool firstFrameDrawn_ = false;
+};
+
+}  // namespace web

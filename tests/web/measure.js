@@ -1,0 +1,129 @@
+// Figures of the web build (a measuring script, not a test): what a first visit transfers,
+// compressed; the time from navigation to the first drawn frame, first visit and reload from the
+// service worker; and the game's own work per frame over a whole battle match at the default
+// crowd, steered by touch. Prints JSON.
+//
+// usage: node tests/web/measure.js SITE_DIR [--visits N] [--reloads N] [--match-seconds S]
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { repo, phone, launch, serve, Fingers, centreOf, until, firstFrame, steerUntilResults } =
+  require("./browser");
+
+const argv = process.argv.slice(2);
+const site = path.resolve(argv[0] && !argv[0].startsWith("--") ? argv[0] : path.join(repo, "build-web", "site"));
+const option = (name, fallback) => {
+  const i = argv.indexOf(name);
+  return i >= 0 ? Number(argv[i + 1]) : fallback;
+};
+const visits = option("--visits", 3);
+const reloads = option("--reloads", 5);
+const matchSeconds = option("--match-seconds", 0);  // 0: the game's own two minutes
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[Math.floor((s.length - 1) / 2)] : null;
+};
+
+// One first visit in a fresh profile: bytes over the wire for every request of the page and of
+// its service worker until the worker has cached the game, and the first frame's time.
+async function firstVisit(browser, url) {
+  const context = await browser.newContext(phone);
+  const requests = [];
+  context.on("requestfinished", (r) => requests.push(r));
+  const page = await context.newPage();
+  await page.goto(url);
+  const frameMs = await firstFrame(page);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith("swarm-arena-")));
+    // Installed once every file is in the cache.
+    for (;;) {
+      if ((await cache.keys()).length >= 8) return;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  });
+  let transferred = 0;
+  const files = {};
+  for (const r of requests) {
+    const sizes = await r.sizes();
+    const bytes = sizes.responseBodySize + sizes.responseHeadersSize;
+    transferred += bytes;
+    const name = new URL(r.url()).pathname.split("/").pop() || "index.html";
+    files[name] = (files[name] || 0) + bytes;
+  }
+  return { context, page, frameMs, transferred, files, requests: requests.length };
+}
+
+async function main() {
+  const server = await serve(site);
+  const browser = await launch();
+  const report = {
+    machine: `${os.cpus()[0].model}, ${os.cpus().length} cores, Chromium ${browser.version()} headless`,
+    sizes: {},
+  };
+  try {
+    for (const f of ["swarm-arena.wasm", "swarm-arena.data", "swarm-arena.js", "index.html"]) {
+      const bytes = fs.readFileSync(path.join(site, f));
+      report.sizes[f] = { bytes: bytes.length, gzip: require("zlib").gzipSync(bytes, { level: 9 }).length };
+    }
+
+    const first = [];
+    const reloaded = [];
+    let kept;
+    for (let i = 0; i < visits; ++i) {
+      const visit = await firstVisit(browser, server.url);
+      first.push(visit);
+      if (i + 1 < visits) await visit.context.close();
+      else kept = visit;
+    }
+    for (let i = 0; i < reloads; ++i) {
+      await kept.page.reload();
+      reloaded.push(await firstFrame(kept.page));
+    }
+    report.firstVisit = {
+      transferredBytes: median(first.map((v) => v.transferred)),
+      requests: first[0].requests,
+      bytesByFile: first[0].files,
+      firstFrameMs: median(first.map((v) => v.frameMs)),
+      firstFrameMsAll: first.map((v) => Math.round(v.frameMs)),
+    };
+    report.reloadFromServiceWorker = { firstFrameMs: median(reloaded), all: reloaded.map(Math.round) };
+    await kept.context.close();
+
+    // A whole battle match, steered by touch towards the nearest free creature.
+    const context = await browser.newContext(phone);
+    const page = await context.newPage();
+    await page.goto(server.url + (matchSeconds ? `?matchSeconds=${matchSeconds}` : ""));
+    await firstFrame(page);
+    const fingers = new Fingers(await context.newCDPSession(page));
+    const battle = await centreOf(page, "BattleButton");
+    await fingers.tap(0, battle.x, battle.y);
+    await until(page, "the countdown's end", (s) => s.started);
+    await page.evaluate(() => window.swarmTest.resetFrameStats());
+    const ring = await centreOf(page, "JoystickRing");
+    await fingers.press(0, ring.x, ring.y);
+    const start = Date.now();
+    const end = await steerUntilResults(page, fingers, ring, ring.r.w * 0.45);
+    const stats = await page.evaluate(() => window.swarmTest.frameStats());
+    await fingers.lift(0);
+    report.matchFrames = {
+      ...stats,
+      seconds: (Date.now() - start) / 1000,
+      place: end.credited > 0 ? "paid" : "unpaid",
+      followers: end.body.followers,
+    };
+    await context.close();
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+  console.log(JSON.stringify(report, null, 2));
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

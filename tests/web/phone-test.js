@@ -1,0 +1,240 @@
+// The web build on a landscape phone in Debian's Chromium, by touch only: the battle button,
+// the joystick held by one finger while a second presses a skill, a short match to its results,
+// the coins kept over a reload, a start without the network from the service worker, and the
+// faults a browser can throw at it (no storage, a damaged profile, no WebGL, held upright,
+// hidden). Screenshots of the phone's screen go to docs/ with --screenshots.
+//
+// usage: node tests/web/phone-test.js SITE_DIR [--screenshots]
+"use strict";
+const assert = require("assert/strict");
+const path = require("path");
+const { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame, steerUntilResults } =
+  require("./browser");
+
+const site = path.resolve(process.argv[2] || path.join(repo, "build-web", "site"));
+const screenshots = process.argv.includes("--screenshots");
+// Long enough to steer into a few creatures, short enough for CI.
+const matchSeconds = 12;
+
+const results = [];
+async function check(name, body) {
+  const start = Date.now();
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok   ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log(`FAIL ${name}: ${error.stack || error}`);
+  }
+}
+
+async function phonePage(browser, options = {}) {
+  const context = await browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  const log = [];
+  page.on("console", (m) => log.push(m.text()));
+  page.on("pageerror", (e) => log.push("page error: " + e.message));
+  return { context, page, log, cdp: await context.newCDPSession(page) };
+}
+
+async function main() {
+  const server = await serve(site);
+  const url = (query = "") => `${server.url}${query ? "?" + query : ""}`;
+  const browser = await launch();
+  let coinsAfterMatch = null;
+  let credited = 0;
+  try {
+    const { context, page, cdp } = await phonePage(browser);
+
+    await check("the welcome screen comes up, drawn with WebGL", async () => {
+      await page.goto(url(`matchSeconds=${matchSeconds}`));
+      await firstFrame(page);
+      const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(s.renderer, "opengles2");
+      const size = await page.evaluate(() => [document.getElementById("canvas").width, innerWidth, devicePixelRatio]);
+      assert.equal(size[0], size[1] * size[2], "the canvas is drawn at the device pixel ratio");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-welcome.png"), scale: "css" });
+    });
+
+    const fingers = new Fingers(cdp);
+    await check("a tap on the battle button starts a battle", async () => {
+      const battle = await centreOf(page, "BattleButton");
+      await fingers.tap(0, battle.x, battle.y);
+      await until(page, "the match", (s) => s.scene === "Play" && s.body);
+    });
+
+    let stick;
+    let reach;
+    await check("one finger on the joystick moves the Body that way", async () => {
+      await until(page, "the countdown's end", (s) => s.started);
+      const ring = await centreOf(page, "JoystickRing");
+      stick = ring;
+      reach = ring.r.w * 0.45;
+      const before = await state(page);
+      await fingers.press(0, stick.x, stick.y);
+      await fingers.move(0, stick.x + reach / 2, stick.y);
+      await fingers.move(0, stick.x + reach, stick.y);
+      await page.waitForTimeout(700);
+      const after = await state(page);
+      const dx = after.body.x - before.body.x;
+      const dy = after.body.y - before.body.y;
+      assert.ok(dx > 1.0, `the Body moved right: dx ${dx.toFixed(2)}, dy ${dy.toFixed(2)}`);
+      assert.ok(Math.abs(dy) < dx / 2, `mostly right: dx ${dx.toFixed(2)}, dy ${dy.toFixed(2)}`);
+    });
+
+    await check("while it holds, a second finger's tap on a skill button starts the skill", async () => {
+      const speed = await centreOf(page, "SpeedButton");
+      const before = await state(page);
+      assert.equal(before.body.skill, 0, "no skill running before the tap");
+      await fingers.tap(1, speed.x, speed.y);
+      const during = await until(page, "the skill", (s) => s.body.skill !== 0, 8000);
+      assert.equal(during.body.skill, 3, "the speed skill");
+      assert.ok(fingers.down.has(0), "the first finger still holds the joystick");
+      // And the held finger still steers: the Body keeps going right.
+      await page.waitForTimeout(300);
+      const later = await state(page);
+      assert.ok(later.body.x > during.body.x, "still moving right with the skill on");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match.png"), scale: "css" });
+    });
+
+    await check("the match ends on its clock and the results panel shows", async () => {
+      const end = await steerUntilResults(page, fingers, stick, reach);
+      await fingers.lift(0);
+      assert.equal(end.matchEnded, true);
+      coinsAfterMatch = end.coins;
+      credited = end.credited;
+      console.log(`     place credited ${end.credited} coins, ${end.body.followers} followers, ${end.coins} coins now`);
+      if (screenshots) {
+        await page.waitForTimeout(800);  // the panel's tweens
+        await page.screenshot({ path: path.join(repo, "docs", "web-results.png"), scale: "css" });
+      }
+    });
+
+    await check("after a reload the coins are the ones the results left", async () => {
+      assert.notEqual(coinsAfterMatch, null, "the match came to its results");
+      await page.waitForFunction(() => !window.Module.storage.dirty && !window.Module.storage.busy);
+      await page.reload();
+      await firstFrame(page);
+      const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(s.coins, coinsAfterMatch);
+      // A new profile starts with 10 coins; places 1 to 4 pay.
+      assert.equal(s.coins, 10 + credited);
+      if (credited === 0) console.log("     (the player's place paid no coins this time)");
+    });
+
+    await check("with the network off the game starts from the service worker", async () => {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await context.setOffline(true);
+      await page.reload();
+      await firstFrame(page);
+      const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(s.coins, coinsAfterMatch);
+      await context.setOffline(false);
+    });
+
+    await check("a hidden page pauses the game and it goes on where it was", async () => {
+      const hide = (hidden) => page.evaluate((hidden) => {
+        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      await hide(true);
+      const paused = await until(page, "the pause", (s) => s.paused, 8000);
+      await page.waitForTimeout(500);
+      assert.equal((await state(page)).time, paused.time, "no game time passes while hidden");
+      await hide(false);
+      await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 8000);
+    });
+    await context.close();
+
+    await check("held upright, the phone is asked to turn and the game waits", async () => {
+      const { context, page } = await phonePage(browser, { viewport: { width: 390, height: 844 } });
+      await page.goto(url());
+      await firstFrame(page);
+      assert.equal(await page.isVisible("#turn"), true, "the notice shows");
+      assert.equal((await state(page)).paused, true);
+      await page.setViewportSize({ width: 844, height: 390 });
+      await until(page, "the game going on", (s) => !s.paused, 8000);
+      assert.equal(await page.isVisible("#turn"), false);
+      await context.close();
+    });
+
+    await check("without the browser's storage the game plays on and says so once", async () => {
+      const { context, page, log } = await phonePage(browser);
+      await page.addInitScript(() => {
+        Object.defineProperty(window, "indexedDB", { get() { throw new Error("storage is off"); } });
+      });
+      await page.goto(url());
+      await firstFrame(page);
+      await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(await page.isVisible("#toast"), true);
+      assert.match(await page.textContent("#toast"), /Progress cannot be saved/);
+      const battle = await centreOf(page, "BattleButton");
+      await new Fingers(await context.newCDPSession(page)).tap(0, battle.x, battle.y);
+      await until(page, "the match", (s) => s.scene === "Play");
+      const storage = await page.evaluate(() => window.Module.storage);
+      assert.equal(storage.ok, false);
+      assert.equal(log.filter((l) => /storage: cannot/.test(l)).length >= 1, true);
+      await context.close();
+    });
+
+    await check("a damaged profile in the browser's storage is kept aside and a new one starts", async () => {
+      const { context, page } = await phonePage(browser);
+      await page.goto(url());
+      await firstFrame(page);
+      await page.waitForFunction(() => !window.Module.storage.dirty && !window.Module.storage.busy);
+      // IDBFS keeps each file as a record keyed by its path in the database named after the folder.
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open("/data");
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const tx = open.result.transaction(["FILE_DATA"], "readwrite");
+          tx.objectStore("FILE_DATA").put({ timestamp: new Date(), mode: 33188,
+            contents: new TextEncoder().encode("{\"coinsNumber\":12") }, "/data/PlayData.txt");
+          tx.oncomplete = () => { open.result.close(); resolve(); };
+          tx.onerror = () => reject(tx.error);
+        };
+      }));
+      await page.reload();
+      await firstFrame(page);
+      const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(s.coins, 10, "a fresh profile");
+      await page.waitForFunction(() => window.Module.storage.syncs > 0 && !window.Module.storage.dirty && !window.Module.storage.busy);
+      const kept = await page.evaluate(() => new Promise((resolve) => {
+        const open = indexedDB.open("/data");
+        open.onsuccess = () => {
+          const keys = open.result.transaction(["FILE_DATA"]).objectStore("FILE_DATA").getAllKeys();
+          keys.onsuccess = () => resolve(keys.result);
+        };
+      }));
+      assert.ok(kept.some((k) => /PlayData\.txt\.corrupt-/.test(k)), `kept aside: ${kept}`);
+      await context.close();
+    });
+  } finally {
+    await browser.close();
+  }
+
+  await check("without WebGL the game draws in software on a 2D canvas", async () => {
+    const noGl = await launch(["--disable-webgl", "--disable-3d-apis"]);
+    try {
+      const { page } = await phonePage(noGl);
+      await page.goto(url());
+      await firstFrame(page);
+      const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome" && s.frame > 5);
+      assert.equal(s.renderer, "software");
+    } finally {
+      await noGl.close();
+    }
+  });
+  server.stop();
+
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} of ${results.length} passed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
