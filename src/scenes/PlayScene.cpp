@@ -97,7 +97,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<engine::Camera>().orthographicSize = 12.0f;
     cameraObject.AddComponent<CameraControl>();
 
-    BuildPlayHud(scene, options.joystick);
+    UIManager& hud = BuildPlayHud(scene, options.joystick);
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");
@@ -110,6 +110,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.referencePosition = {&topLeft, &bottomRight};
     map.bodyTemplate = MakeBodyTemplate();
     map.itemTemplate = MakeItemTemplate();
+    map.view = &hud;
 
     if (options.autopilot) scene.CreateObject("Autopilot").AddComponent<Autopilot>();
 }
