@@ -47,7 +47,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
 
 int PlayerPlace(const MapManager& map) {
     // Once the results panel has ranked everyone, its rank is the place.
-    if (UIManager::instance && UIManager::instance->matchEnded()) {
+    if (map.course.over()) {
         for (const BodyInfo& r : map.deathBodyInfo) {
             if (r.isMyBody && r.rankIndex > 0) return r.rankIndex;
         }
@@ -86,7 +86,8 @@ int CheckFrame(const Options& o, std::uint64_t seed, std::uint64_t frame) {
 // After an ended match: the results panel's restart, ten seconds of the new match, then its
 // return to the welcome screen, as a player leaving would.
 int Epilogue(const Options& o, std::uint64_t seed, engine::Engine& engine) {
-    if (!UIManager::instance || !UIManager::instance->matchEnded()) return 0;
+    if (!MapManager::instance || !MapManager::instance->course.over() || !UIManager::instance)
+        return 0;
     UIManager::instance->RestartGame();
     for (std::uint64_t f = 1; f <= 600; ++f) {
         engine.Frame(o.step);
@@ -128,11 +129,10 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
     }
     const UIManager* hud = UIManager::instance;
     const Body* me = MapManager::myBody.get();
-    const bool ended = hud && hud->matchEnded();
-    j["ended"] = ended;
-    j["endReason"] = hud ? hud->endReason() : "";
-    const double start = hud ? hud->playStartTime() : -1.0;
-    j["timePlayed"] = start < 0 ? 0.0 : engine::Time::time - start;
+    const MatchState& course = map->course;
+    j["ended"] = course.over();
+    j["endReason"] = MatchEndText(course.why());
+    j["timePlayed"] = course.started() ? engine::Time::time - course.startTime() : 0.0;
     const glm::vec3 at = me ? me->transform().position() : glm::vec3(0.0f);
     j["joystick"] = {{"angle360", JoystickMove::joystickData.angle360},
                      {"power", JoystickMove::joystickData.power}};
@@ -227,7 +227,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         engine.Frame(o.step);
         ++frames;
         if ((report.exitCode = CheckFrame(o, seed, frames)) != 0) break;
-        if (untilEnd && UIManager::instance && UIManager::instance->matchEnded()) break;
+        if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = CompactJson(j);

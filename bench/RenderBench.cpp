@@ -29,7 +29,6 @@
 #include "platform/sdl/SdlSystem.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
-#include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
@@ -135,7 +134,7 @@ void BM_DrawResults(benchmark::State& state) {
     WindowMatch match;
     if (!match.ok()) return state.SkipWithError("no offscreen window");
     if (Body* me = MapManager::myBody.get()) me->ChangeHealth(-2e9f);
-    for (int i = 0; i < 600 && !(UIManager::instance && UIManager::instance->matchEnded()); ++i)
+    for (int i = 0; i < 600 && !(MapManager::instance && MapManager::instance->course.over()); ++i)
         match.Frames(1);
     match.Frames(120);  // the panel's entrance is over
     // The game asks its question after some matches; ask it here when it did not, or answer it.
@@ -146,7 +145,7 @@ void BM_DrawResults(benchmark::State& state) {
         dialog.Respond(false);
     match.Frames(2);
     MeasureDraws(state, match);
-    state.counters["ended"] = UIManager::instance && UIManager::instance->matchEnded() ? 1 : 0;
+    state.counters["ended"] = MapManager::instance && MapManager::instance->course.over() ? 1 : 0;
 }
 
 // The real binary, offscreen, on a fresh data folder. Returns the wall time; rusage of the child.

@@ -76,8 +76,9 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         j["nearestItem"] = NearestFreeItem(*me);
     }
     if (const UIManager* hud = UIManager::instance) {
-        j["started"] = hud->playStartTime() >= 0.0;
-        j["matchEnded"] = hud->matchEnded();
+        const MapManager* map = MapManager::instance;
+        j["started"] = map && map->course.started();
+        j["matchEnded"] = map && map->course.over();
         j["clock"] = hud->timeSec;
         const GameoverPanelManager* results = hud->gameoverPanel;
         j["results"] = results && results->gameObject().activeInHierarchy();

@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSystem.h"
 #include "src/hud/UIManager.h"
+#include "src/match/MapManager.h"
 #include "src/scenes/WelcomeScene.h"
 
 namespace web {
@@ -100,9 +101,10 @@ void WebRun::Frame() {
 
 void WebRun::ShortenMatchClock() const {
     UIManager* hud = UIManager::instance;
-    if (!settings_.matchSeconds || !hud) return;
+    const MapManager* map = MapManager::instance;
+    if (!settings_.matchSeconds || !hud || !map) return;
     // Only during the countdown, before the clock first ticks.
-    if (hud->playStartTime() < 0.0 && !hud->matchEnded()) hud->timeSec = *settings_.matchSeconds;
+    if (!map->course.started() && !map->course.over()) hud->timeSec = *settings_.matchSeconds;
 }
 
 // A hidden page is a minimised window; a phone held upright, a window without the focus.

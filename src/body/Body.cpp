@@ -18,16 +18,21 @@
 #include "src/ai/BodyAIManager.h"
 #include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
-#include "src/hud/UIManager.h"
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchView.h"
 #include "src/sound/GameSound.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+// The HUD of the running match, if it has one.
+MatchView* View() {
+    return MapManager::instance ? MapManager::instance->view : nullptr;
+}
 }  // namespace
 
 // ---- creation and naming --------------------------------------------------------------------
@@ -192,7 +197,7 @@ void Body::ChangeHealth(float add) {
     if (denfendCircle) denfendCircle->color.w = healthPart;  // alpha
     if (engine::GameObject* inner = healthInbar.get())
         inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
-    if (isMyBody && UIManager::instance) UIManager::instance->UpdateHealBar(healthPart);
+    if (MatchView* view = isMyBody ? View() : nullptr) view->UpdateHealBar(healthPart);
     if (isMyBody && add < 0.0f) GameSound::Play(Sfx::hit);
     if (bodyCurrentHealth <= 0.0f) Die();
 }
@@ -204,12 +209,12 @@ void Body::Die() {
         engine::Log::Line("my body is over");
         GameData::isMybodyDeath = true;
         if (MapManager::instance) MapManager::instance->RemoveBody(this);
-        if (UIManager::instance) UIManager::instance->ShowGameoverPanel();
+        if (MatchView* view = View()) view->ShowGameoverPanel();
     } else {
         // One reused buffer: a death in the middle of a frame allocates nothing.
         static std::string line;
         line.assign(playerName).append("被击杀了");
-        if (UIManager::instance) UIManager::instance->ShowHintPanel(line);
+        if (MatchView* view = View()) view->ShowHintPanel(line);
         SetDeath();
         line.assign(playerName).append("is died!");
         engine::Log::Line(line);
@@ -452,21 +457,23 @@ void Body::RunSkillTimer(float effectTime, float renewTime, engine::Image* image
 }
 
 void Body::SkillTimeManager() {
-    UIManager* hud = UIManager::instance;
+    const MatchView* hud = View();
     switch (skillState) {
         case SkillState::none:
             break;
         case SkillState::toBigger:
-            RunSkillTimer(persistScaleTime, renewScaleTime, hud ? hud->bigImage : nullptr,
+            RunSkillTimer(persistScaleTime, renewScaleTime,
+                          hud ? hud->SkillImage(skillState) : nullptr,
                           &Body::ResetDenfendCirlcleScale);
             break;
         case SkillState::speedUp:
             RunSkillTimer(persistAddSpeedTime, renewAddSpeedTime,
-                          hud && isMyBody ? hud->speedImage : nullptr, &Body::ResetSpeed);
+                          hud && isMyBody ? hud->SkillImage(skillState) : nullptr,
+                          &Body::ResetSpeed);
             break;
         case SkillState::changeGroupStyle:
-            RunSkillTimer(persistGroupTime, renewGroupTime, hud ? hud->changeGroupImage : nullptr,
-                          &Body::ResetGroupStyle);
+            RunSkillTimer(persistGroupTime, renewGroupTime,
+                          hud ? hud->SkillImage(skillState) : nullptr, &Body::ResetGroupStyle);
             break;
         case SkillState::ThrowCircle:
             if (splitCircle && splitCircle->transform().IsChildOf(transform()) &&

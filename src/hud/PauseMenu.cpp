@@ -5,7 +5,7 @@
 #include "engine/core/Pause.h"
 #include "engine/platform/Input.h"
 #include "src/frontend/Common.h"
-#include "src/hud/UIManager.h"
+#include "src/match/MapManager.h"
 
 namespace {
 constexpr auto kHolder = engine::Pause::Holder::player;
@@ -31,7 +31,7 @@ void PauseMenu::ReadKey() {
 
 void PauseMenu::Pause() {
     if (paused()) return;
-    if (UIManager::instance && UIManager::instance->matchEnded()) return;
+    if (MapManager::instance && MapManager::instance->course.over()) return;
     engine::Log::Line("paused");
     engine::Pause::Hold(kHolder, true);
     Show(true);

@@ -47,6 +47,7 @@ void StartSkill(Body& me, Start start) {
 
 void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (MapManager* map = MapManager::instance; map && map->view == this) map->view = nullptr;
 }
 
 // ---- buttons --------------------------------------------------------------------------------
@@ -88,7 +89,7 @@ engine::Routine UIManager::StartRoutine() {
     AddRankText();
     co_await ShowTimeCutDown();
     MapManager::isGameover = false;
-    playStartTime_ = engine::Time::time;
+    if (MapManager* map = MapManager::instance) map->course.Begin(engine::Time::time);
     StartCoroutine(UpdateTimeText());
     StartCoroutine(UpdateRank());
     StartCoroutine(UpdateItemCount());
@@ -129,8 +130,7 @@ engine::Routine UIManager::UpdateTimeText() {
     timeSec -= 1.0f;
     if (timeSec <= 0.0f) {
         co_await engine::WaitForSeconds(0.5f);
-        endReason_ = endReason_.empty() ? "clock" : endReason_;
-        ShowGameoverPanel();
+        EndMatch(MatchEnd::clock);
         engine::Log::Line("game over");
         co_return;
     }
@@ -201,13 +201,35 @@ engine::Routine UIManager::ShowHintPanel_contie() {
     if (hintPanel) hintPanel->gameObject().SetActive(false);
 }
 
+engine::Image* UIManager::SkillImage(SkillState skill) const {
+    switch (skill) {
+        case SkillState::toBigger:
+            return bigImage;
+        case SkillState::speedUp:
+            return speedImage;
+        case SkillState::changeGroupStyle:
+            return changeGroupImage;
+        case SkillState::none:
+        case SkillState::ThrowCircle:
+            break;
+    }
+    return nullptr;
+}
+
 void UIManager::ShowGameoverPanel() {
+    EndMatch(GameData::isMybodyDeath ? MatchEnd::death : MatchEnd::clock);
+}
+
+void UIManager::EndMatch(MatchEnd why) {
     MapManager::isGameover = true;
+    MapManager* map = MapManager::instance;
+    if (!map) {
+        engine::Log::Line("match end without an arena: no results");
+        return;
+    }
     // Once per match: a death in the clock's last second must not end it a second time.
-    if (ended_) return;
-    ended_ = true;
+    if (!map->course.End(why)) return;
     GameSound::Play(Sfx::end);
-    if (endReason_.empty()) endReason_ = GameData::isMybodyDeath ? "death" : "clock";
     engine::Log::Line("init gameover data");
     if (gameoverPanel) {
         gameoverPanel->InitData();

@@ -6,6 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "src/data/SharedTypes.h"
+#include "src/match/MatchState.h"
+#include "src/match/MatchView.h"
 
 namespace engine {
 class Button;
@@ -15,9 +17,9 @@ class Text;
 }  // namespace engine
 class GameoverPanelManager;
 
-// The match HUD and the keeper of the match's course: countdown, clock, live ranking, item
-// counter, hints, health bar, skill buttons and the end of the match.
-class UIManager : public engine::Component {
+// The match HUD: countdown, clock, live ranking, item counter, hints, health bar, skill buttons
+// and the end of the match. It runs the match's course, which the arena keeps (`MatchState`).
+class UIManager : public engine::Component, public MatchView {
 public:
     static inline UIManager* instance = nullptr;
 
@@ -57,20 +59,18 @@ public:
     void GotoScens(int index);
 
     // Called by the Bodies.
-    void UpdateHealBar(float fill);
-    void ShowHintPanel(const std::string& str);
-    void ShowGameoverPanel();
+    void UpdateHealBar(float fill) override;
+    void ShowHintPanel(const std::string& str) override;
+    // Ends the match, for the player's death when the player's Body died, else for the clock.
+    void ShowGameoverPanel() override;
+    engine::Image* SkillImage(SkillState skill) const override;
+    const std::vector<engine::Button*>& SkillButtons() const override { return skillButtons; }
 
     // Live ranking.
     void AddRankText();
     void RefreshRankText();
     void RefreshItemCount();
     void ChangePossibleArray();
-
-    // How the match ended, for the headless summary: "", "clock" or "death".
-    const std::string& endReason() const { return endReason_; }
-    bool matchEnded() const { return ended_; }
-    double playStartTime() const { return playStartTime_; }
 
 private:
     engine::Routine StartRoutine();
@@ -81,8 +81,5 @@ private:
     engine::Routine ShowHintPanel_contie();
     void Pulse(engine::Text* text);
     void SetTextNumber(engine::Text* text, int value);
-
-    bool ended_ = false;
-    std::string endReason_;
-    double playStartTime_ = -1.0;
+    void EndMatch(MatchEnd why);
 };

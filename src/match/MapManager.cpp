@@ -12,9 +12,9 @@
 #include "src/data/GameData.h"
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
-#include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/CameraControl.h"
+#include "src/match/MatchView.h"
 
 void MapManager::InitStatics() {
     instance = nullptr;
@@ -162,15 +162,15 @@ void MapManager::SetGameMode() {
 }
 
 void MapManager::SetRelaxingMode() {
-    if (!UIManager::instance) return;
-    for (engine::Button* button : UIManager::instance->skillButtons) {
+    if (!view) return;
+    for (engine::Button* button : view->SkillButtons()) {
         if (button) button->gameObject().SetActive(false);
     }
 }
 
 void MapManager::SetBattleMode() {
-    if (!UIManager::instance) return;
-    auto& buttons = UIManager::instance->skillButtons;
+    if (!view) return;
+    const auto& buttons = view->SkillButtons();
     if (buttons.size() > 2 && buttons[2]) buttons[2]->gameObject().SetActive(false);
 }
 

@@ -10,12 +10,14 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
 #include "src/match/BodyInfo.h"
+#include "src/match/MatchState.h"
 
 namespace engine {
 class GameObject;
 }
 class Body;
 class Item;
+class MatchView;
 
 // The arena: computes its bounds, creates the Bodies and Items, and is the match's registry.
 class MapManager : public engine::Component {
@@ -37,6 +39,8 @@ public:
     std::array<engine::Ref<engine::GameObject>, 2> referencePosition;
     engine::Prefab itemTemplate;
     engine::Prefab bodyTemplate;
+    // The HUD that shows this match; none in a scene without one.
+    MatchView* view = nullptr;
 
     // Items live until the scene ends, so plain pointers stay valid for the whole match.
     std::vector<Item*> itemList;
@@ -47,6 +51,8 @@ public:
     float randomY = 0.0f;
     Item* tempItem = nullptr;
     Body* tempBody = nullptr;
+    // Started, over and why: each scene's arena starts a fresh course.
+    MatchState course;
 
     // Resets the class-wide members to their first values.
     static void InitStatics();

@@ -7,7 +7,6 @@
 
 #include "engine/core/GameObject.h"
 #include "src/body/Body.h"
-#include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
 
@@ -54,7 +53,7 @@ std::vector<std::string> MatchInvariants::Check(const MapManager& map) {
     // panel adds the survivors' records at the end).
     const std::size_t gone =
         static_cast<std::size_t>(map.bodiesCreated()) - map.gameBodyList.size();
-    const bool ranked = UIManager::instance && UIManager::instance->matchEnded();
+    const bool ranked = map.course.over();
     if (!ranked && map.deathBodyInfo.size() != gone) {
         broken.push_back(std::to_string(map.deathBodyInfo.size()) + " death records for " +
                          std::to_string(gone) + " dead Bodies");

@@ -153,7 +153,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     camera.backgroundColor = {0.05f, 0.06f, 0.08f, 1.0f};  // beyond the arena's border
     cameraObject.AddComponent<CameraControl>();
 
-    BuildPlayHud(scene, options.joystick);
+    UIManager& hud = BuildPlayHud(scene, options.joystick);
     BuildPauseOverlay(scene, AddSoundSwitch(scene));
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
@@ -169,6 +169,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.itemTemplate = MakeItemTemplate();
     BuildFloor(scene);
     BuildEffects(scene);
+    map.view = &hud;
 
     if (options.autopilot) scene.CreateObject("Autopilot").AddComponent<Autopilot>();
 }

@@ -214,9 +214,9 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
         s.Frames(300);
         me->ChangeHealth(-2e9f);
     }
-    for (int i = 0; i < 1200 && !UIManager::instance->matchEnded(); ++i)
+    for (int i = 0; i < 1200 && !MapManager::instance->course.over(); ++i)
         s.Frames(1);
-    ASSERT_TRUE(UIManager::instance->matchEnded());
+    ASSERT_TRUE(MapManager::instance->course.over());
     s.Frames(90);  // the panel's entrance is over
     engine::OverlayDialog& dialog = s.window().dialog();
     if (asked && dialog.openQuestions() == 0)

@@ -52,7 +52,7 @@ TEST_F(UIManagerTest, CountdownTimeline) {
 }
 
 TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
-    Play(0, 0);
+    const MapManager& map = Play(0, 0);
     UIManager& hud = *UIManager::instance;
     StillPlayer();
     struct Tick {
@@ -72,13 +72,13 @@ TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
         EXPECT_EQ(hud.timeText->text, t.text) << t.second;
         EXPECT_EQ(hud.timeText->color, t.color) << t.second;
     }
-    EXPECT_FALSE(hud.matchEnded());
+    EXPECT_FALSE(map.course.over());
     Frames(29);
-    EXPECT_FALSE(hud.matchEnded());
+    EXPECT_FALSE(map.course.over());
     Frames(2);  // 120.5 s after play started
-    EXPECT_TRUE(hud.matchEnded());
+    EXPECT_TRUE(map.course.over());
     EXPECT_TRUE(MapManager::isGameover);
-    EXPECT_EQ(hud.endReason(), "clock");
+    EXPECT_EQ(map.course.why(), MatchEnd::clock);
     EXPECT_EQ(hud.timeText->text, "00:01");
 }
 
@@ -96,7 +96,7 @@ TEST_F(UIManagerTest, TheClockSwitchesTheRivalsPhaseAt80And40SecondsLeft) {
     const std::uint64_t start = engine::Time::frameCount;
     std::vector<std::uint64_t> switchedAt;
     int phase = 0;
-    while (!hud.matchEnded() && engine::Time::frameCount < start + 130 * 60) {
+    while (!map.course.over() && engine::Time::frameCount < start + 130 * 60) {
         Frames(1);
         const int expected = (hud.timeSec <= 80.0f ? 1 : 0) + (hud.timeSec <= 40.0f ? 1 : 0);
         for (const BodyAIManagerProbe& r : rivals)
@@ -104,7 +104,7 @@ TEST_F(UIManagerTest, TheClockSwitchesTheRivalsPhaseAt80And40SecondsLeft) {
         if (expected != phase) switchedAt.push_back(engine::Time::frameCount - start);
         phase = expected;
     }
-    EXPECT_TRUE(hud.matchEnded());
+    EXPECT_TRUE(map.course.over());
     // Play started on frame `start`: the 40th and 80th one-second ticks.
     EXPECT_EQ(switchedAt, (std::vector<std::uint64_t>{40 * 60, 80 * 60}));
     EXPECT_EQ(*rivals[0].possibleArrayForBehaviour, (BodyAIManager::BehaviourChances{30, 30, 40}));
@@ -118,10 +118,10 @@ TEST_F(UIManagerTest, DeathInTheLastSecondEndsTheMatchOnce) {
     Frames(119 * 60 + 10);
     const int questionsBefore = AndroidNativeManager::questionsAsked;
     MapManager::myBody->ChangeHealth(-1000.0f);
-    EXPECT_TRUE(hud.matchEnded());
+    EXPECT_TRUE(map.course.over());
     Frames(120);
     EXPECT_EQ(hud.gameoverPanel->fills, 1);
-    EXPECT_EQ(hud.endReason(), "death");
+    EXPECT_EQ(map.course.why(), MatchEnd::death);
     EXPECT_LE(AndroidNativeManager::questionsAsked - questionsBefore, 1);
     EXPECT_EQ(map.deathBodyInfo.size(), 1u);
 }

@@ -1,0 +1,22 @@
+# Fails when a game folder includes one that it must not know. The arena and the Bodies reach the
+# HUD only through MatchView, which keeps them free of include loops with it.
+# cmake -DROOT=<source folder> -P include_rules.cmake
+set(rules "src/body>src/hud" "src/match>src/hud")
+set(broken "")
+foreach(rule IN LISTS rules)
+  string(REPLACE ">" ";" pair "${rule}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  file(GLOB_RECURSE sources "${ROOT}/${from}/*.h" "${ROOT}/${from}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${to}/")
+    foreach(line IN LISTS lines)
+      file(RELATIVE_PATH name "${ROOT}" "${source}")
+      list(APPEND broken "${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(broken)
+  list(JOIN broken "\n  " text)
+  message(FATAL_ERROR "includes against the layering:\n  ${text}")
+endif()
