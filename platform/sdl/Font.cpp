@@ -48,8 +48,8 @@ Font::Font(const std::optional<std::filesystem::path>& preferred) {
 }
 
 Font::~Font() {
-    if (primary_.font) TTF_CloseFont(primary_.font);
-    if (fallback_.font) TTF_CloseFont(fallback_.font);
+    Close(primary_);
+    Close(fallback_);
 }
 
 bool Font::Open(Face& face, const std::filesystem::path& file) {
@@ -66,16 +66,34 @@ bool Font::Open(Face& face, const std::filesystem::path& file) {
     }
     // Face 0 of a collection (.ttc) is the one with the full CJK set.
     face.font = TTF_OpenFontIndex(file.c_str(), kOpenSize, 0);
-    face.size = kOpenSize;
+    face.file = file;
     return face.font != nullptr;
 }
 
-bool Font::Resize(Face& face, int pixelSize) {
-    if (!face.font || pixelSize <= 0) return false;
-    if (pixelSize == face.size) return true;
-    if (TTF_SetFontSize(face.font, pixelSize) != 0) return false;
-    face.size = pixelSize;
-    return true;
+void Font::Close(Face& face) {
+    for (Sized& s : face.sizes) {
+        if (s.font) TTF_CloseFont(s.font);
+        s = Sized{};
+    }
+    if (face.font) TTF_CloseFont(face.font);
+    face.font = nullptr;
+}
+
+TTF_Font* Font::AtSize(Face& face, int pixelSize) {
+    if (!face.font || pixelSize <= 0) return nullptr;
+    Sized* slot = &face.sizes[0];
+    for (Sized& s : face.sizes) {
+        if (s.font && s.size == pixelSize) {
+            s.used = ++face.uses;
+            return s.font;
+        }
+        if (s.used < slot->used) slot = &s;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pixelSize, 0);
+    if (!font) return nullptr;
+    if (slot->font) TTF_CloseFont(slot->font);
+    *slot = {font, pixelSize, ++face.uses};
+    return font;
 }
 
 bool Font::ShowsAll(TTF_Font* font, const char* utf8) {
@@ -93,9 +111,8 @@ Font::Face& Font::FaceFor(const char* utf8) {
 
 SDL_Surface* Font::Render(const char* utf8, int pixelSize, int align, int wrapWidth) {
     if (!utf8 || !*utf8 || !loaded()) return nullptr;
-    Face& face = FaceFor(utf8);
-    if (!Resize(face, pixelSize)) return nullptr;
-    TTF_Font* font = face.font;
+    TTF_Font* font = AtSize(FaceFor(utf8), pixelSize);
+    if (!font) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     int width = 0;
     const bool manyLines = std::strchr(utf8, '\n') != nullptr;
@@ -114,11 +131,11 @@ namespace sdl {
 
 glm::ivec2 Font::Measure(const char* utf8, int pixelSize) {
     if (!utf8 || !*utf8 || !loaded()) return glm::ivec2(0);
-    Face& face = FaceFor(utf8);
-    if (!Resize(face, pixelSize)) return glm::ivec2(0);
+    TTF_Font* font = AtSize(FaceFor(utf8), pixelSize);
+    if (!font) return glm::ivec2(0);
     int width = 0;
-    if (TTF_SizeUTF8(face.font, utf8, &width, nullptr) != 0) return glm::ivec2(0);
-    return {width, TTF_FontHeight(face.font)};
+    if (TTF_SizeUTF8(font, utf8, &width, nullptr) != 0) return glm::ivec2(0);
+    return {width, TTF_FontHeight(font)};
 }
 
 }  // namespace sdl

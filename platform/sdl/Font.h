@@ -2,6 +2,8 @@
 
 #include <SDL_surface.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,13 +39,26 @@ public:
     glm::ivec2 Measure(const char* utf8, int pixelSize);
 
 private:
-    struct Face {
+    // A font object per pixel size: resizing one makes SDL_ttf drop every glyph it has cached,
+    // which fitted texts of many sizes would do on every new text.
+    static constexpr std::size_t kSizesKept = 8;
+    struct Sized {
         TTF_Font* font = nullptr;
         int size = 0;
+        std::uint64_t used = 0;
+    };
+    struct Face {
+        TTF_Font* font = nullptr;  // at its opening size: which glyphs it has
+        std::filesystem::path file;
+        std::array<Sized, kSizesKept> sizes{};
+        std::uint64_t uses = 0;
     };
 
     static bool Open(Face& face, const std::filesystem::path& file);
-    static bool Resize(Face& face, int pixelSize);
+    static void Close(Face& face);
+    // The face's font at pixelSize, opened on first use (the least used size goes); null when
+    // it cannot be had.
+    static TTF_Font* AtSize(Face& face, int pixelSize);
     static bool ShowsAll(TTF_Font* font, const char* utf8);
     Face& FaceFor(const char* utf8);
 
