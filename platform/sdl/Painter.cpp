@@ -51,14 +51,8 @@ SDL_FPoint Painter::ToSdl(glm::vec2 p) const {
 }
 
 bool Painter::OffScreen(const Quad& q) const {
-    const std::array<glm::vec2, 4> corners = {q.origin, q.origin + q.xEdge, q.origin + q.yEdge,
-                                              q.origin + q.xEdge + q.yEdge};
-    glm::vec2 lo = corners[0];
-    glm::vec2 hi = corners[0];
-    for (glm::vec2 c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
+    const glm::vec2 lo = q.lo();
+    const glm::vec2 hi = q.hi();
     return hi.x < 0.0f || hi.y < 0.0f || lo.x > static_cast<float>(output_.x) ||
            lo.y > static_cast<float>(output_.y);
 }

@@ -13,6 +13,15 @@ struct Quad {
 
     glm::vec2 At(glm::vec2 unit) const { return origin + xEdge * unit.x + yEdge * unit.y; }
     glm::vec2 centre() const { return At(glm::vec2(0.5f)); }
+    // The corners of the upright box around it.
+    glm::vec2 lo() const {
+        return glm::min(glm::min(origin, origin + xEdge),
+                        origin + yEdge + glm::min(xEdge, glm::vec2(0.0f)));
+    }
+    glm::vec2 hi() const {
+        return glm::max(glm::max(origin, origin + xEdge),
+                        origin + yEdge + glm::max(xEdge, glm::vec2(0.0f)));
+    }
 };
 
 }  // namespace sdl
