@@ -282,9 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, EveryScreen,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
                        ::testing::Range(0, static_cast<int>(std::size(kSizes)))),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-        const glm::ivec2 size = kSizes[std::get<1>(info.param)];
-        return std::string(kScreens[std::get<0>(info.param)].name) + "_" + std::to_string(size.x) +
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& p) {
+        const glm::ivec2 size = kSizes[std::get<1>(p.param)];
+        return std::string(kScreens[std::get<0>(p.param)].name) + "_" + std::to_string(size.x) +
                "x" + std::to_string(size.y);
     });
 
