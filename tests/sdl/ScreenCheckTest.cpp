@@ -158,6 +158,7 @@ void UseNames(bool longNames) {
     }
     GameData::SetPlaterName(LongName("玩家"));
     std::vector<std::string> names;
+    names.reserve(5);
     for (int i = 0; i < 5; ++i)
         names.push_back(LongName("Rival" + std::to_string(i)));
     GameData::playNames = names;

@@ -381,6 +381,7 @@ TEST_F(BodyAIBehaviorTest, FollowerCountQueriesIncludeTheAttackerAndPreferTheEar
     Body& other = Dummy(map, {30, 0});  // listed in creation order: player, attacker, other
     Body* const bodies[] = {MapManager::myBody.get(), &BodyOf(ai), &other};
     std::vector<Item*> pool;
+    pool.reserve(12);
     for (int i = 0; i < 12; ++i)
         pool.push_back(&ItemAt(map, {-45, 25}));
     for (const Case& c : cases) {
