@@ -6,19 +6,20 @@ CMAKE_ARGS ?=
 WEB_BUILD  ?= build-web
 WEB_HOST   ?= 127.0.0.1
 WEB_PORT   ?= 8080
+# Warnings are errors in the folders make configures (CI's too); WERROR=OFF for a lenient build.
+WERROR     ?= ON
 
-.PHONY: all bootstrap configure build play test bench sanitize crash soak fuzz format clean \
-        web serve-web web-test
+.PHONY: all bootstrap configure build play test lint format-check bench sanitize crash soak fuzz \
+        format clean web serve-web web-test
 
 all: build
 
 bootstrap:
 	@tools/bootstrap
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_ARGS)
-
-configure: $(BUILD)/build.ninja
+# Configured on every run so that WERROR also reaches a folder made before it existed.
+configure:
+	cmake -S . -B $(BUILD) -G Ninja -DSWARM_WERROR=$(WERROR) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,7 +27,7 @@ build: configure
 play: bootstrap build
 	$(BUILD)/swarm-arena
 
-test: bootstrap build
+test: bootstrap format-check build lint
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test
 
@@ -43,13 +44,21 @@ serve-web: web
 web-test: web
 	tools/web-test $(WEB_BUILD)/site
 
+# clang-tidy (.clang-tidy) over every source in the build's compile_commands.json.
+lint: bootstrap configure
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '^$(CURDIR)/(app|bench|engine|fuzz|platform|src|tests)/' >$(BUILD)/lint.log 2>&1 \
+	    || { grep -E '(warning|error):' $(BUILD)/lint.log | sort -u; echo "lint: findings above (all in $(BUILD)/lint.log)"; exit 1; }
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 bench: bootstrap build
 	$(BUILD)/bench/swarm_bench --benchmark_counters_tabular=true
 
 # The plain build's binary is the reference that the sanitizer build's results must match.
 sanitize: bootstrap build
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	    -DSWARM_SANITIZE=ON -DSWARM_BUILD_BENCH=OFF \
+	    -DSWARM_SANITIZE=ON -DSWARM_BUILD_BENCH=OFF -DSWARM_WERROR=$(WERROR) \
 	    -DSWARM_REFERENCE_BIN=$(abspath $(BUILD))/swarm-arena $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -21,6 +21,7 @@
 
 // Present only in a sanitizer build. A worker leaves with _exit, past the leak check that would
 // run at exit, so it asks for the check itself.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime's own name.
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 namespace app {

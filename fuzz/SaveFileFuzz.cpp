@@ -50,8 +50,9 @@ void CheckAgainstText(const ordered_json& j, const PlayerData& data) {
             const auto entry = locks->find(skin);
             if (entry != locks->end() && entry->is_boolean()) locked = entry->get<bool>();
         }
-        Require(data.skinLockState[i - 1].first == skin, "skins in skin order");
-        Require(data.skinLockState[i - 1].second == locked, "lock state as in the file");
+        const auto& [name, lockedInData] = data.skinLockState[static_cast<std::size_t>(i - 1)];
+        Require(name == skin, "skins in skin order");
+        Require(lockedInData == locked, "lock state as in the file");
     }
     Require(data.playerName == ExpectedString(j, "playerName", defaults.playerName), "playerName");
     std::string skin = ExpectedString(j, "selectSkinName", defaults.selectSkinName);

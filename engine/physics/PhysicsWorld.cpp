@@ -107,6 +107,8 @@ void PhysicsWorld::Add(Collider2D& c) {
     Measure(c);
     const Proxy& p = proxies_[id];
     if (broadphase_ == Broadphase::Tree) {
+        // The tree keeps our proxy index as its user data.
+        // NOLINTNEXTLINE(performance-no-int-to-ptr)
         c.treeId_ = tree_.CreateProxy(BoundsOf(c), reinterpret_cast<void*>(std::uintptr_t{id}));
     } else {
         grid_.Insert(id, p.center, p.radius, c.cells_);

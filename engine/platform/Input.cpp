@@ -143,13 +143,13 @@ void InputState::Apply(const Waiting& e) {
 }
 
 void InputState::PressKey(KeyCode key) {
-    const int k = static_cast<int>(key);
+    const std::size_t k = KeyIndex(key);
     if (!keysHeld[k]) keysDown[k] = true;
     keysHeld[k] = true;
 }
 
 void InputState::ReleaseKey(KeyCode key) {
-    const int k = static_cast<int>(key);
+    const std::size_t k = KeyIndex(key);
     if (keysHeld[k]) keysUp[k] = true;
     keysHeld[k] = false;
 }
@@ -160,13 +160,13 @@ InputState& Input::State() {
 }
 
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && State().mouseHeld[button];
+    return ValidButton(button) && State().mouseHeld[static_cast<std::size_t>(button)];
 }
 bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && State().mouseDown[button];
+    return ValidButton(button) && State().mouseDown[static_cast<std::size_t>(button)];
 }
 bool Input::GetMouseButtonUp(int button) {
-    return ValidButton(button) && State().mouseUp[button];
+    return ValidButton(button) && State().mouseUp[static_cast<std::size_t>(button)];
 }
 
 float Input::GetAxis(std::string_view axisName) {

@@ -20,6 +20,11 @@ struct Touch {
 
 enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Escape, M, Count };
 
+// The key's slot in the per-key tables.
+constexpr std::size_t KeyIndex(KeyCode key) {
+    return static_cast<std::size_t>(key);
+}
+
 // Parses the names used by input scripts and the command line ("R", "Left", "Return", ...).
 bool KeyFromName(std::string_view name, KeyCode& out);
 
@@ -47,9 +52,9 @@ struct InputState {
     std::array<bool, 3> mouseHeld{};
     std::array<bool, 3> mouseDown{};
     std::array<bool, 3> mouseUp{};
-    std::array<bool, static_cast<int>(KeyCode::Count)> keysHeld{};
-    std::array<bool, static_cast<int>(KeyCode::Count)> keysDown{};
-    std::array<bool, static_cast<int>(KeyCode::Count)> keysUp{};
+    std::array<bool, KeyIndex(KeyCode::Count)> keysHeld{};
+    std::array<bool, KeyIndex(KeyCode::Count)> keysDown{};
+    std::array<bool, KeyIndex(KeyCode::Count)> keysUp{};
     std::string text;  // UTF-8 typed this frame
     bool multiTouchEnabled = true;
     bool touchSupported = false;
@@ -104,9 +109,9 @@ public:
 
     // "Horizontal": left/A -1, right/D +1; "Vertical": down/S -1, up/W +1; unknown names 0.
     static float GetAxis(std::string_view axisName);
-    static bool GetKey(KeyCode key) { return State().keysHeld[static_cast<int>(key)]; }
-    static bool GetKeyDown(KeyCode key) { return State().keysDown[static_cast<int>(key)]; }
-    static bool GetKeyUp(KeyCode key) { return State().keysUp[static_cast<int>(key)]; }
+    static bool GetKey(KeyCode key) { return State().keysHeld[KeyIndex(key)]; }
+    static bool GetKeyDown(KeyCode key) { return State().keysDown[KeyIndex(key)]; }
+    static bool GetKeyUp(KeyCode key) { return State().keysUp[KeyIndex(key)]; }
     static const std::string& inputString() { return State().text; }
 
     static void Reset() { State() = InputState{}; }

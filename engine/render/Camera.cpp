@@ -36,13 +36,15 @@ float Camera::pixelsPerUnit() const {
 
 glm::vec2 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec3 eye = transform().position();
-    glm::vec2 centre(Screen::width * 0.5f, Screen::height * 0.5f);
+    glm::vec2 centre(static_cast<float>(Screen::width) * 0.5f,
+                     static_cast<float>(Screen::height) * 0.5f);
     return centre + glm::vec2(world.x - eye.x, world.y - eye.y) * pixelsPerUnit();
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec2& screen) const {
     glm::vec3 eye = transform().position();
-    glm::vec2 centre(Screen::width * 0.5f, Screen::height * 0.5f);
+    glm::vec2 centre(static_cast<float>(Screen::width) * 0.5f,
+                     static_cast<float>(Screen::height) * 0.5f);
     glm::vec2 d = (screen - centre) / pixelsPerUnit();
     return {eye.x + d.x, eye.y + d.y, eye.z};
 }

@@ -55,8 +55,9 @@ FittedLine FitLine(std::string_view text, int pixelSize, int minPixelSize, glm::
     glm::ivec2 extent = measure(fitted.text, fitted.pixelSize);
     if (Fits(extent, box)) return fitted;
     // Width and line height scale with the size, so one estimate lands close; step down from it.
-    const float ratio = std::min(static_cast<float>(box.x) / std::max(extent.x, 1),
-                                 static_cast<float>(box.y) / std::max(extent.y, 1));
+    const float ratio =
+        std::min(static_cast<float>(box.x) / static_cast<float>(std::max(extent.x, 1)),
+                 static_cast<float>(box.y) / static_cast<float>(std::max(extent.y, 1)));
     int size = std::clamp(static_cast<int>(static_cast<float>(fitted.pixelSize) * ratio), least,
                           fitted.pixelSize - 1);
     extent = measure(fitted.text, size);

@@ -122,7 +122,8 @@ SDL_Surface* Font::Render(const char* utf8, int pixelSize, int align, int wrapWi
     TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                : TTF_WRAPPED_ALIGN_RIGHT);
-    return TTF_RenderUTF8_Blended_Wrapped(font, utf8, white, tooWide ? wrapWidth : 0);
+    return TTF_RenderUTF8_Blended_Wrapped(font, utf8, white,
+                                          tooWide ? static_cast<Uint32>(wrapWidth) : 0u);
 }
 
 }  // namespace sdl

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): SDL_ttf's declaration.
 typedef struct _TTF_Font TTF_Font;
 
 namespace sdl {

@@ -24,7 +24,7 @@ int EngineButton(Uint8 button) {
 }
 
 bool Held(const engine::InputState& input, KeyCode key) {
-    return input.keysHeld[static_cast<int>(key)];
+    return input.keysHeld[engine::KeyIndex(key)];
 }
 
 bool HasTouch(const engine::InputState& input, int fingerId) {
@@ -136,7 +136,7 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& e, engine::InputState& input) 
         input.ReleaseKey(*key);
     } else if (e.repeat && *key == KeyCode::Backspace) {
         // A held Backspace keeps erasing, one code point per repeat.
-        input.keysDown[static_cast<int>(KeyCode::Backspace)] = true;
+        input.keysDown[engine::KeyIndex(KeyCode::Backspace)] = true;
     } else {
         input.PressKey(*key);
     }

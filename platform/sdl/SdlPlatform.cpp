@@ -77,8 +77,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowSettings& settings,
     return std::unique_ptr<SdlPlatform>(new SdlPlatform(window, renderer, settings));
 }
 
-SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& settings)
-    : window_(window), renderer_(renderer), settings_(settings) {
+SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, WindowSettings settings)
+    : window_(window), renderer_(renderer), settings_(std::move(settings)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         rendererName_ = info.name ? info.name : "";

@@ -71,7 +71,7 @@ public:
     SdlRenderer& drawer() { return *drawer_; }
 
 private:
-    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const WindowSettings& settings);
+    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, WindowSettings settings);
 
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void UpdateScreenSize();

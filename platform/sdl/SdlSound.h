@@ -8,6 +8,7 @@
 #include "engine/platform/SoundService.h"
 
 struct Mix_Chunk;
+// NOLINTNEXTLINE(bugprone-reserved-identifier,modernize-use-using): SDL_mixer's declaration.
 typedef struct _Mix_Music Mix_Music;
 
 namespace sdl {

@@ -168,7 +168,8 @@ UiDrawer::TextPlace UiDrawer::Place(engine::Text& text) {
     // fontSize is in canvas units; the matrix carries the canvas scale and any tween.
     const float pixelsPerUnit = glm::length(glm::vec2(m[1]));
     const int pixelSize = BucketUp(static_cast<float>(text.fontSize) * pixelsPerUnit);
-    const float unitsPerPixel = pixelSize > 0 ? static_cast<float>(text.fontSize) / pixelSize : 0;
+    const float unitsPerPixel =
+        pixelSize > 0 ? static_cast<float>(text.fontSize) / static_cast<float>(pixelSize) : 0;
     const int wrap = unitsPerPixel > 0 ? static_cast<int>(r.size.x / unitsPerPixel) : 0;
     TextPlace place;
     if (text.fit != engine::TextFit::Wrap && unitsPerPixel > 0) {

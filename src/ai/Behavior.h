@@ -9,7 +9,7 @@ public:
     using Operation = void (BodyAIManager::*)();
 
     Behavior() = default;
-    Behavior(BodyAIManager* owner, Operation operation) : owner_(owner), operation_(operation) {}
+    Behavior(BodyAIManager* owner, Operation op) : owner_(owner), operation_(op) {}
 
     void operator()() const;
     explicit operator bool() const { return owner_ != nullptr && operation_ != nullptr; }

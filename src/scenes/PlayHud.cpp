@@ -147,8 +147,8 @@ void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     GameObject& panel = Widget(scene, board, "LeadershipPanel",
                                {{0.5f, 0.5f}, {0.5f, 0.5f}, {220, 26.0f * kRankRows}, {0, 0}});
     for (int i = 0; i < kRankRows; ++i) {
-        GameObject& row =
-            Widget(scene, panel, "RankRow", {{0, 1}, {0, 1}, {220, 26}, {0, -26.0f * i}});
+        GameObject& row = Widget(scene, panel, "RankRow",
+                                 {{0, 1}, {0, 1}, {220, 26}, {0, -26.0f * static_cast<float>(i)}});
         AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle);
     }
     hud.leadershipPanel = &panel;

@@ -156,7 +156,6 @@ void BuildWelcome(engine::Scene& scene) {
 
     GameObject& level = Widget(scene, canvas, "Level", {{1, 1}, {1, 1}, {160, 48}, {-24, -24}});
     welcome.xpText = &AddLine(level, "Lv.1", 32, engine::TextAnchor::MiddleRight);
-
 }
 
 }  // namespace

@@ -124,13 +124,13 @@ TEST_F(BadInputTest, BrokenUtf8NamesGiveValidJson) {
     std::set<std::string> names;
     for (const auto& body : report["gameBodyList"])
         names.insert(body["name"].get<std::string>());
-    const std::set<std::string> expected = {"hello world",
-                                            "\xEF\xBF\xBD\xEF\xBF\xBD"
-                                            "Bot",
-                                            "End\xEF\xBF\xBD",
-                                            "\xEF\xBF\xBD\xEF\xBF\xBD",
-                                            "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-                                            "\xe7\x8e\xa9\xe5\xae\xb6"};
+    const std::set<std::string> expected = {
+        "hello world",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split so "B" is no hex digit.
+        "\xEF\xBF\xBD\xEF\xBF\xBD"
+        "Bot",
+        "End\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+        "\xe7\x8e\xa9\xe5\xae\xb6"};
     for (const std::string& name : names)
         EXPECT_TRUE(expected.count(name)) << name;
     EXPECT_GT(names.size(), 3u);

@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 class Process {
 public:
     explicit Process(const std::vector<std::string>& args, bool offscreen = false) {
-        int out[2], err[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return;
+        int outPipe[2], errPipe[2];
+        if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(err[1], STDERR_FILENO);
+            ::dup2(outPipe[1], STDOUT_FILENO);
+            ::dup2(errPipe[1], STDERR_FILENO);
             if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
             std::vector<char*> argv{const_cast<char*>(SWARM_ARENA_BIN)};
             for (const std::string& a : args)
@@ -39,10 +39,10 @@ public:
             ::execv(SWARM_ARENA_BIN, argv.data());
             _exit(127);
         }
-        ::close(out[1]);
-        ::close(err[1]);
-        out_ = out[0];
-        err_ = err[0];
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        out_ = outPipe[0];
+        err_ = errPipe[0];
     }
     ~Process() {
         if (pid_ > 0 && status_ < 0) {

@@ -101,7 +101,8 @@ TEST_F(FullHdDraw, TurningDefendCircleStaysRoundAtEverySize) {
             int stray = 0;
             for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y) {
                 for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
-                    const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                    const float d = std::hypot(static_cast<float>(x) + 0.5f - cx,
+                                               static_cast<float>(y) + 0.5f - cy);
                     stray += d > rim && Red(x, y) > 24;
                 }
             }

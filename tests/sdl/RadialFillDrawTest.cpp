@@ -37,7 +37,8 @@ TEST_F(SdlFixture, RadialFillStaysInsideItsRoundButton) {
             int inside = 0;
             for (int y = 10; y < 110; ++y) {
                 for (int x = 30; x < 130; ++x) {
-                    const float d = std::hypot(x + 0.5f - 80.0f, y + 0.5f - 60.0f);
+                    const float d = std::hypot(static_cast<float>(x) + 0.5f - 80.0f,
+                                               static_cast<float>(y) + 0.5f - 60.0f);
                     const bool lit = !Near(Pixel(x, y), kBlack, 40);
                     outside += d > 51.5f && lit;
                     inside += d < 48.0f && lit;

@@ -26,7 +26,7 @@ constexpr float kContrastShareAllowed = 0.01f;
 std::string PathOf(const engine::GameObject& object) {
     std::string path = object.name;
     for (const engine::Transform* p = object.transform().parent(); p; p = p->parent())
-        path = p->gameObject().name + "/" + path;
+        path.insert(0, p->gameObject().name + "/");
     return path;
 }
 

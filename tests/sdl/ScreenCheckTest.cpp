@@ -158,6 +158,7 @@ void UseNames(bool longNames) {
     }
     GameData::SetPlaterName(LongName("玩家"));
     std::vector<std::string> names;
+    names.reserve(5);
     for (int i = 0; i < 5; ++i)
         names.push_back(LongName("Rival" + std::to_string(i)));
     GameData::playNames = names;
@@ -282,9 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, EveryScreen,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
                        ::testing::Range(0, static_cast<int>(std::size(kSizes)))),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-        const glm::ivec2 size = kSizes[std::get<1>(info.param)];
-        return std::string(kScreens[std::get<0>(info.param)].name) + "_" + std::to_string(size.x) +
+    [](const ::testing::TestParamInfo<std::tuple<int, int>>& p) {
+        const glm::ivec2 size = kSizes[std::get<1>(p.param)];
+        return std::string(kScreens[std::get<0>(p.param)].name) + "_" + std::to_string(size.x) +
                "x" + std::to_string(size.y);
     });
 

@@ -31,7 +31,7 @@ protected:
         SdlFixture::TearDown();
     }
     std::filesystem::path Disk(const char* name) {
-        const std::filesystem::path file = resources / name;
+        std::filesystem::path file = resources / name;
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         return file;

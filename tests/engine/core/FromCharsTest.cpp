@@ -3,7 +3,6 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -26,7 +25,9 @@ void ExpectLikeStd(const std::string& text) {
     if (std::isnan(expected)) {
         EXPECT_TRUE(std::isnan(got));
     } else {
-        EXPECT_EQ(std::memcmp(&got, &expected, sizeof(T)), 0) << got << " vs " << expected;
+        // The same value to the last bit, the sign of a zero included.
+        EXPECT_TRUE(got == expected && std::signbit(got) == std::signbit(expected))
+            << got << " vs " << expected;
     }
 }
 

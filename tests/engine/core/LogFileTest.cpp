@@ -18,8 +18,8 @@ protected:
         Log::CloseFile();
         Log::SetEcho(true);
     }
-    std::string Read(const std::filesystem::path& file) const {
-        return engine::Files::ReadAll(file).value_or("(none)");
+    std::string Read(const std::filesystem::path& path) const {
+        return engine::Files::ReadAll(path).value_or("(none)");
     }
     engine::testing::TempFolder folder;
     std::filesystem::path file = folder.path() / "game.log";

@@ -36,6 +36,7 @@ TEST(RandomTest, FloatRangeIncludesBothEnds) {
 TEST(RandomTest, SameSeedSameDraws) {
     Random::InitState(99);
     std::vector<std::uint32_t> a;
+    a.reserve(16);
     for (int i = 0; i < 16; ++i)
         a.push_back(Random::NextUInt());
     Random::InitState(99);

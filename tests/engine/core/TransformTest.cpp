@@ -114,7 +114,7 @@ TEST_F(TransformTest, ShortcutsAgreeWithTheMatrix) {
 // A listener hears each change of its own transform, and an ancestor's change once its world
 // values have been read since; the values themselves are never stale.
 TEST_F(TransformTest, ListenersHearOwnChangesAndParentChangesAfterARead) {
-    struct Counter : TransformListener {
+    struct Counter final : TransformListener {
         int heard = 0;
         void OnTransformChanged() override { ++heard; }
     } counter;

@@ -23,16 +23,16 @@ protected:
 };
 
 TEST_F(HeadlessPlatformTest, ScriptEventsArriveOnTheirFrame) {
-    headless::HeadlessPlatform platform(
+    headless::HeadlessPlatform ownPlatform(
         Script("0.5 pointer down 10 20\n"
                "0.5 key down R\n"
                "0.6 pointer up 30 40\n"
                "0.6 pointer down 5 5 2\n"));
-    Engine engine(platform);
+    Engine ownEngine(ownPlatform);
     Load([](Scene&) {});
     std::optional<std::uint64_t> downFrame, upFrame, keyFrame;
     for (int i = 0; i < 40; ++i) {
-        engine.Frame(Time::kDefaultStep);
+        ownEngine.Frame(Time::kDefaultStep);
         if (Input::GetMouseButtonDown(0)) downFrame = Time::frameCount;
         if (Input::GetMouseButtonUp(0)) upFrame = Time::frameCount;
         if (Input::GetKeyDown(KeyCode::R)) keyFrame = Time::frameCount;
@@ -46,33 +46,33 @@ TEST_F(HeadlessPlatformTest, ScriptEventsArriveOnTheirFrame) {
 }
 
 TEST_F(HeadlessPlatformTest, DialogAnswerArrivesOnALaterFrame) {
-    headless::HeadlessPlatform platform(Script("0.1 dialog no\n"));
-    Engine engine(platform);
+    headless::HeadlessPlatform ownPlatform(Script("0.1 dialog no\n"));
+    Engine ownEngine(ownPlatform);
     Load([](Scene&) {});
     std::optional<bool> answer;
     NativeDialog::Current().ShowSelectDialog("t", "m", "yes", "no",
                                              [&](bool yes) { answer = yes; });
     EXPECT_FALSE(answer) << "never inside the call that asked";
     for (int i = 0; i < 6; ++i)
-        engine.Frame(Time::kDefaultStep);
+        ownEngine.Frame(Time::kDefaultStep);
     EXPECT_FALSE(answer) << "given on frame 6, delivered on frame 7";
-    engine.Frame(Time::kDefaultStep);
+    ownEngine.Frame(Time::kDefaultStep);
     EXPECT_EQ(answer, false);
 }
 
 TEST_F(HeadlessPlatformTest, StandingAnswerAndEarlyAnswers) {
-    headless::HeadlessPlatform platform;
-    Engine engine(platform);
+    headless::HeadlessPlatform ownPlatform;
+    Engine ownEngine(ownPlatform);
     Load([](Scene&) {});
-    platform.dialog().Answer(true);  // given before any question: kept for the next one
+    ownPlatform.dialog().Answer(true);  // given before any question: kept for the next one
     std::vector<bool> answers;
     NativeDialog::Current().ShowSelectDialog("a", "", "y", "n",
                                              [&](bool y) { answers.push_back(y); });
-    platform.dialog().SetStandingAnswer(false);
+    ownPlatform.dialog().SetStandingAnswer(false);
     NativeDialog::Current().ShowSubmitDialog("b", "", "ok", [&](bool y) { answers.push_back(y); });
-    engine.Frame(Time::kDefaultStep);
+    ownEngine.Frame(Time::kDefaultStep);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
-    EXPECT_EQ(platform.dialog().openQuestions(), 0u);
+    EXPECT_EQ(ownPlatform.dialog().openQuestions(), 0u);
 }
 
 }  // namespace

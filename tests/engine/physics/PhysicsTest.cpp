@@ -58,7 +58,7 @@ protected:
 TEST_P(PhysicsTest, QueryFillsAtMostTheBufferAndNeverReturnsItself) {
     CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
     for (int i = 0; i < 15; ++i)
-        Circle("near", {0.1f * i, 0}, 0.5f);
+        Circle("near", {0.1f * static_cast<float>(i), 0}, 0.5f);
     Circle("far", {10, 0}, 0.5f);
     ASSERT_EQ(Query(self), 10);
     for (Collider2D* c : buffer) {
@@ -160,8 +160,8 @@ TEST_P(PhysicsTest, BrokenPositionsAreFoundByNobodyAndBreakNothing) {
 INSTANTIATE_TEST_SUITE_P(Broadphases, PhysicsTest,
                          ::testing::Values(PhysicsWorld::Broadphase::Grid,
                                            PhysicsWorld::Broadphase::Tree),
-                         [](const auto& info) {
-                             return info.param == PhysicsWorld::Broadphase::Grid ? "Grid" : "Tree";
+                         [](const auto& p) {
+                             return p.param == PhysicsWorld::Broadphase::Grid ? "Grid" : "Tree";
                          });
 
 }  // namespace

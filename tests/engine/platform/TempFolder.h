@@ -38,7 +38,7 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
 
     std::filesystem::path Write(std::string_view name, std::string_view content) const {
-        const std::filesystem::path file = path_ / name;
+        std::filesystem::path file = path_ / name;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << content;
         return file;

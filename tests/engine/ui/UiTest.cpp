@@ -68,7 +68,7 @@ public:
     }
 
     // A scene with an event system and a canvas; `build` adds widgets under the canvas.
-    Canvas& LoadUi(std::function<void(Transform& canvas)> build = {}) {
+    Canvas& LoadUi(const std::function<void(Transform& canvas)>& build = {}) {
         Scene& scene = Load([build](Scene& s) {
             s.CreateObject("EventSystem").AddComponent<EventSystem>();
             GameObject& root = s.CreateObject("Canvas");
@@ -525,7 +525,7 @@ TEST_F(UiTest, InputFieldTakesUtf8UpToItsLimitAndEndsOnReturnOrAPressElsewhere) 
         field.onEndEdit.AddListener([&](const std::string& s) { ends.push_back(s); });
     });
     InputField& field = *Object("field").GetComponent<InputField>();
-    auto type = [](std::string text) { return [text](InputState& in) { in.text += text; }; };
+    auto type = [](const std::string& text) { return [text](InputState& in) { in.text += text; }; };
     auto key = [](KeyCode k) {
         return [k](InputState& in) {
             in.PressKey(k);

@@ -174,7 +174,8 @@ TEST_F(BodyAIBehaviorTest, FindItemTakesTheNearestFreeItemWithinHalfTheWidth) {
         const glm::vec3 found = ai.FindItem();
         EXPECT_EQ(BodyAIManagerProbe(ai).findIndex, c.expected);
         const glm::vec3 where =
-            c.expected < 0 ? glm::vec3(0.0f) : glm::vec3(c.items[c.expected].at, 0.0f);
+            c.expected < 0 ? glm::vec3(0.0f)
+                           : glm::vec3(c.items[static_cast<std::size_t>(c.expected)].at, 0.0f);
         EXPECT_EQ(found, where);
     }
 }
@@ -380,6 +381,7 @@ TEST_F(BodyAIBehaviorTest, FollowerCountQueriesIncludeTheAttackerAndPreferTheEar
     Body& other = Dummy(map, {30, 0});  // listed in creation order: player, attacker, other
     Body* const bodies[] = {MapManager::myBody.get(), &BodyOf(ai), &other};
     std::vector<Item*> pool;
+    pool.reserve(12);
     for (int i = 0; i < 12; ++i)
         pool.push_back(&ItemAt(map, {-45, 25}));
     for (const Case& c : cases) {

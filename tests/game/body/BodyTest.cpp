@@ -296,7 +296,7 @@ TEST_F(BodyTest, RingAndLineFormations) {
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 p = me.ItemList[static_cast<std::size_t>(i)]->transform().position();
         EXPECT_NEAR(p.x, 0.0f, 1e-5f);
-        EXPECT_NEAR(p.y, -0.5f * (i + 1), 1e-5f);
+        EXPECT_NEAR(p.y, -0.5f * static_cast<float>(i + 1), 1e-5f);
     }
     EXPECT_TRUE(me.ItemList[0]->hasFollowed);
     EXPECT_FALSE(me.ItemList[1]->hasFollowed);

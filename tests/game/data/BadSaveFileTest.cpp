@@ -217,8 +217,9 @@ TEST_F(BadSaveFileTest, DamagedFileWithoutPreviousSaveKeepsSkinAndLevelFromThePr
         prefs.SetInt(GameData::keyPlayerLevel, 4);
         prefs.SetInt(GameData::keyXPCount, 50);
         WriteSaveFile("{");
-        if (c.previous)
+        if (c.previous) {
             ASSERT_TRUE(engine::Files::WriteAtomic(dataDir / "PlayData.txt.previous", c.previous));
+        }
         engine::Log::Clear();
         Welcome();
         EXPECT_TRUE(engine::Log::Contains(c.logLine));
