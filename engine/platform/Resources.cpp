@@ -97,7 +97,7 @@ double ParseLength(std::optional<std::string_view> attribute) {
     static const std::map<std::string_view, double> kUnits = {
         {"", 1.0},         {"px", 1.0},       {"pt", 96.0 / 72.0}, {"pc", 16.0},
         {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96.0}};
-    const auto unit = kUnits.find(Trim(std::string_view(end, text.data() + text.size())));
+    const auto unit = kUnits.find(Trim(text.substr(static_cast<std::size_t>(end - text.data()))));
     if (unit == kUnits.end() || !std::isfinite(value) || value <= 0) return 0;
     return value * unit->second;
 }
@@ -114,7 +114,8 @@ std::optional<Size> ParseViewBox(std::string_view text) {
         if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
         cursor = next;
     }
-    if (!Trim(std::string_view(cursor, end)).empty()) return std::nullopt;
+    if (!Trim(std::string_view(cursor, static_cast<std::size_t>(end - cursor))).empty())
+        return std::nullopt;
     if (numbers[2] <= 0 || numbers[3] <= 0) return std::nullopt;
     return Size{numbers[2], numbers[3]};
 }
