@@ -45,15 +45,7 @@ std::string Px(const engine::Rect& r) {
 }
 
 engine::Rect Bounds(const sdl::Quad& q) {
-    const glm::vec2 corners[] = {q.origin, q.origin + q.xEdge, q.origin + q.yEdge,
-                                 q.origin + q.xEdge + q.yEdge};
-    glm::vec2 lo = corners[0];
-    glm::vec2 hi = corners[0];
-    for (glm::vec2 c : corners) {
-        lo = glm::min(lo, c);
-        hi = glm::max(hi, c);
-    }
-    return {lo, hi - lo};
+    return {q.lo(), q.hi() - q.lo()};
 }
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
