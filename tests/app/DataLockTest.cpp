@@ -14,87 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "engine/platform/Files.h"
 #include "src/data/GameDataManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The real binary, its stdout and stderr each in a pipe.
-class Process {
-public:
-    explicit Process(const std::vector<std::string>& args, bool offscreen = false) {
-        int outPipe[2], errPipe[2];
-        if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(outPipe[1], STDOUT_FILENO);
-            ::dup2(errPipe[1], STDERR_FILENO);
-            if (offscreen) ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            std::vector<char*> argv{const_cast<char*>(SWARM_ARENA_BIN)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(SWARM_ARENA_BIN, argv.data());
-            _exit(127);
-        }
-        ::close(outPipe[1]);
-        ::close(errPipe[1]);
-        out_ = outPipe[0];
-        err_ = errPipe[0];
-    }
-    ~Process() {
-        if (pid_ > 0 && status_ < 0) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
-        if (out_ >= 0) ::close(out_);
-        if (err_ >= 0) ::close(err_);
-    }
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    pid_t pid() const { return pid_; }
-    // Reads stdout until its first whole line; false when it ends first.
-    bool WaitForLine() {
-        while (out.find('\n') == std::string::npos) {
-            pollfd p{out_, POLLIN, 0};
-            if (::poll(&p, 1, 60'000) <= 0 || !ReadSome(out_, out)) return false;
-        }
-        return true;
-    }
-    int Wait() {
-        while (ReadSome(out_, out) || ReadSome(err_, err)) {
-        }
-        if (status_ < 0) ::waitpid(pid_, &status_, 0);
-        return status_;
-    }
-    int Kill() {
-        ::kill(pid_, SIGKILL);
-        return Wait();
-    }
-
-    std::string out;
-    std::string err;
-
-private:
-    static bool ReadSome(int fd, std::string& into) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            into.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        }
-    }
-
-    pid_t pid_ = -1;
-    int out_ = -1;
-    int err_ = -1;
-    int status_ = -1;
-};
 
 std::optional<PlayerData> SaveFile(const fs::path& folder) {
     const std::optional<std::string> text = engine::Files::ReadAll(folder / "PlayData.txt");
@@ -130,14 +56,15 @@ protected:
 // with the profile in memory, says so on stderr and in its JSON, and leaves the files to the
 // first: its reward is not lost into a file the first one overwrites, and it overwrites nothing.
 TEST_F(DataLockTest, SecondProcessPlaysInMemoryAndSavesNothing) {
-    Process holder({"--headless", "--profile-churn", "--quiet", "--data-dir=" + folder.string()});
+    apptest::GameProcess holder(
+        {"--headless", "--profile-churn", "--quiet", "--data-dir=" + folder.string()});
     ASSERT_TRUE(holder.WaitForLine()) << holder.err;
     const std::string says = "swarm-arena: the data folder " + folder.string() +
                              " is in use by another swarm-arena (process " +
                              std::to_string(holder.pid()) +
                              "); this one plays with the profile in memory and saves nothing";
 
-    Process second(Match());
+    apptest::GameProcess second(Match());
     ASSERT_EQ(second.Wait(), 0) << second.err;
     EXPECT_NE(second.err.find(says), std::string::npos) << second.err;
     const nlohmann::json report = LastJsonLine(second.out);
@@ -148,9 +75,9 @@ TEST_F(DataLockTest, SecondProcessPlaysInMemoryAndSavesNothing) {
 
     // The window run too, drawn offscreen.
     const fs::path picture = folder.parent_path() / (folder.filename().string() + ".png");
-    Process window({"--software", "--screenshot", picture.string(), "--frames", "3",
-                    "--data-dir=" + folder.string()},
-                   true);
+    apptest::GameProcess window({"--software", "--screenshot", picture.string(), "--frames", "3",
+                                 "--data-dir=" + folder.string()},
+                                true);
     EXPECT_EQ(window.Wait(), 0) << window.err;
     EXPECT_NE(window.err.find(says), std::string::npos) << window.err;
     fs::remove(picture);
@@ -178,7 +105,7 @@ TEST_F(DataLockTest, AloneTheMatchSavesItsRewardToTheFile) {
     ASSERT_TRUE(engine::Files::WriteAtomic(
         folder / "PlayData.txt",
         R"({"playerName":"老玩家","selectSkinName":"js4","coinsNumber":500})"));
-    Process run(Match());
+    apptest::GameProcess run(Match());
     ASSERT_EQ(run.Wait(), 0) << run.err;
     const nlohmann::json report = LastJsonLine(run.out);
     ASSERT_TRUE(report.is_object()) << run.out;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "app/CommandLine.h"
 #include "engine/platform/Files.h"
 #include "src/data/GameData.h"
@@ -131,71 +132,6 @@ FolderCount Count(const fs::path& folder) {
     return n;
 }
 
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            std::vector<char*> argv{const_cast<char*>(SWARM_ARENA_BIN)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(SWARM_ARENA_BIN, argv.data());
-            _exit(127);
-        }
-        ::close(fds[1]);
-        fd_ = fds[0];
-    }
-    ~Child() {
-        if (pid_ > 0 && status_ < 0) Kill();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0 && fd_ >= 0; }
-    // Reads until the first whole line or the end; false at the end without one.
-    bool WaitForLine() {
-        while (out_.find('\n') == std::string::npos) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 60'000) <= 0 || !ReadSome()) return false;
-        }
-        return true;
-    }
-    void Kill() {
-        ::kill(pid_, SIGKILL);
-        Wait();
-    }
-    // Waits for the end and reads the rest of what it said.
-    int Wait() {
-        while (ReadSome()) {
-        }
-        if (status_ < 0) ::waitpid(pid_, &status_, 0);
-        return status_;
-    }
-    const std::string& out() const { return out_; }
-
-private:
-    bool ReadSome() {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            out_.append(buffer, static_cast<std::size_t>(n));
-            return true;
-        }
-    }
-
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    int status_ = -1;
-    std::string out_;
-};
-
 void SleepMicroseconds(int us) {
     timespec t{us / 1'000'000, (us % 1'000'000) * 1000L};
     while (::clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
@@ -230,23 +166,23 @@ TEST(ProfileCrashTest, KilledGameKeepsCoinsAndSkinsTogether) {
         bool everLoaded = false;  // a start printed its profile, so the file exists
         for (int round = 0; round < kKillsPerFolder && kill < kills; ++round, ++kill) {
             const std::string seed = "--seed=" + std::to_string(kill + 1);
-            Child child({"--headless", "--profile-churn", "--quiet", seed, dataDir});
+            apptest::GameProcess child({"--headless", "--profile-churn", "--quiet", seed, dataDir});
             ASSERT_TRUE(child.started());
             // A quarter of the kills count from the start, so they land in the loader's saves
             // as well; the rest count from the loaded profile, among the changes.
             const bool fromStart = chance() % 4 == 0;
             const int delay = std::uniform_int_distribution<int>(1000, 30000)(chance);
             if (!fromStart) {
-                ASSERT_TRUE(child.WaitForLine()) << "no profile line: " << child.out();
+                ASSERT_TRUE(child.WaitForLine()) << "no profile line: " << child.out;
             }
             SleepMicroseconds(delay);
             child.Kill();
             const int status = child.Wait();
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
                 << "the game stopped by itself (status " << status << "):\n"
-                << child.out();
+                << child.out;
 
-            const Said said = Parse(child.out());
+            const Said said = Parse(child.out);
             if (said.loaded) {
                 ASSERT_EQ(*said.loaded, known)
                     << "kill " << kill << ": the start loaded " << Describe(*said.loaded)
@@ -284,13 +220,14 @@ TEST(ProfileCrashTest, KilledGameKeepsCoinsAndSkinsTogether) {
             ASSERT_TRUE(*disk == before || *disk == after)
                 << "kill " << kill << " during a " << kind << ": the file has " << Describe(*disk)
                 << ", not " << Describe(before) << " nor " << Describe(after) << "\n"
-                << child.out();
+                << child.out;
             if (!said.changes.empty()) ++landed[kind + (*disk == after ? " done" : " not done")];
             known = *disk;
             ++survived;
         }
         // A plain start of the game on what the kills left.
-        Child game({"--headless", "--scene", "Welcome", "--frames", "1", "--quiet", dataDir});
+        apptest::GameProcess game(
+            {"--headless", "--scene", "Welcome", "--frames", "1", "--quiet", dataDir});
         ASSERT_TRUE(game.started());
         const int status = game.Wait();
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
