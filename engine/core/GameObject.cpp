@@ -6,7 +6,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : transform_(*this), name(std::move(objectName)), scene_(&scene) {}
+    : transform_(*this, scene.transforms()), name(std::move(objectName)), scene_(&scene) {}
 
 GameObject::~GameObject() {
     // Components go before the transform they may point into.

@@ -8,6 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/TransformStore.h"
+
 namespace engine {
 
 class Component;
@@ -39,6 +41,7 @@ public:
     bool inBatch() const { return batchDepth_ > 0; }
 
     PhysicsWorld& physics() { return *physics_; }
+    TransformStore& transforms() { return transforms_; }
     RoutineScheduler& routines() { return *routines_; }
 
     // First object with this name, active ones only (inactive ones when asked).
@@ -66,6 +69,7 @@ private:
 
     std::string name_;
     int buildIndex_;
+    TransformStore transforms_;  // before the objects: their transforms hold slots of it
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;      // creation order
     std::vector<Component*> updaters_;        // the ones that define Update, creation order

@@ -72,8 +72,11 @@ Transform::~Transform() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    for (Transform* child : children_)
+    for (Transform* child : children_) {
         child->parent_ = nullptr;
+        child->store_->SetRoot(child->id_.slot, true);
+    }
+    store_->Release(id_);
 }
 
 void Transform::RemoveChangeListener(TransformListener* listener) {
@@ -83,9 +86,7 @@ void Transform::RemoveChangeListener(TransformListener* listener) {
 void Transform::MarkChanged() {
     worldDirty_ = true;
     matrixDirty_ = true;
-    changed_ = true;
-    // Every time: a collider ignores a second word before its sync, but a follower's entry in its
-    // Body's position list must follow each move.
+    store_->MarkMoved(id_.slot);
     for (TransformListener* listener : listeners_)
         listener->OnTransformChanged();
     // A child whose caches are both stale has been told, and so have its descendants.
@@ -96,17 +97,18 @@ void Transform::MarkChanged() {
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
-    if (localPosition_ == glm::vec3(0.0f)) {
+    if (localPosition() == glm::vec3(0.0f)) {
         // At the parent's origin: the parent's position, without its matrix.
         worldPosition_ = parent_->position();
     } else {
         // The matrix product's last column, summed in the same order.
         const glm::mat4& m = parent_->localToWorldMatrix();
         worldPosition_ = glm::vec3(
-            ((m[0] * localPosition_.x + m[1] * localPosition_.y) + m[2] * localPosition_.z) + m[3]);
+            ((m[0] * localPosition().x + m[1] * localPosition().y) + m[2] * localPosition().z) +
+            m[3]);
     }
-    worldRotation_ = parent_->rotation() * localRotation_;
-    lossyScale_ = parent_->lossyScale() * localScale_;
+    worldRotation_ = parent_->rotation() * localRotation();
+    lossyScale_ = parent_->lossyScale() * localScale();
     worldDirty_ = false;
 }
 
@@ -114,27 +116,27 @@ void Transform::UpdateMatrix() const {
     if (!matrixDirty_) return;
     // Translation, rotation and scale written straight into one matrix: the numbers that the
     // product of the three gives, without two matrix products.
-    glm::mat4 local = glm::mat4_cast(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = glm::vec4(localPosition_, 1.0f);
+    glm::mat4 local = glm::mat4_cast(localRotation());
+    local[0] *= localScale().x;
+    local[1] *= localScale().y;
+    local[2] *= localScale().z;
+    local[3] = glm::vec4(localPosition(), 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     matrixDirty_ = false;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
+    localPositionRef() = p;
     MarkChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    localRotationRef() = glm::normalize(q);
     MarkChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
-    localScale_ = s;
+    localScaleRef() = s;
     MarkChanged();
 }
 
@@ -148,11 +150,11 @@ void Transform::SetRotation(const glm::quat& q) {
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     if (parent_) {
-        localPosition_ = parent_->InverseTransformPoint(p);
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+        localPositionRef() = parent_->InverseTransformPoint(p);
+        localRotationRef() = glm::normalize(glm::inverse(parent_->rotation()) * q);
     } else {
-        localPosition_ = p;
-        localRotation_ = glm::normalize(q);
+        localPositionRef() = p;
+        localRotationRef() = glm::normalize(q);
     }
     MarkChanged();
 }
@@ -161,7 +163,7 @@ float Transform::eulerZ() const {
     return EulerZ(rotation());
 }
 float Transform::localEulerZ() const {
-    return EulerZ(localRotation_);
+    return EulerZ(localRotation());
 }
 void Transform::SetEulerZ(float degrees) {
     SetRotation(AngleAxisZ(degrees));
@@ -193,7 +195,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::Rotate(float degreesAboutZ, Space space) {
     glm::quat turn = AngleAxisZ(degreesAboutZ);
     if (space == Space::Self) {
-        SetLocalRotation(localRotation_ * turn);
+        SetLocalRotation(localRotation() * turn);
     } else {
         SetRotation(turn * rotation());
     }
@@ -206,8 +208,8 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // A root is a plain translation, rotation and scale: undo them in turn instead of inverting
     // the matrix. A child's matrix may shear, and a flat scale has no inverse: the matrix then.
-    if (!parent_ && localScale_.x != 0.0f && localScale_.y != 0.0f && localScale_.z != 0.0f)
-        return (glm::inverse(localRotation_) * (world - localPosition_)) / localScale_;
+    if (!parent_ && localScale().x != 0.0f && localScale().y != 0.0f && localScale().z != 0.0f)
+        return (glm::inverse(localRotation()) * (world - localPosition())) / localScale();
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
@@ -222,14 +224,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    store_->SetRoot(id_.slot, parent_ == nullptr);
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
-                      glm::sign(parentScale);
-        localRotation_ =
+        localScaleRef() = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
+                          glm::sign(parentScale);
+        localRotationRef() =
             parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
-        localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+        localPositionRef() = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkChanged();
     owner_->OnParentChanged();

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/TransformStore.h"
+
 namespace engine {
 
 class GameObject;
@@ -21,21 +23,26 @@ protected:
 
 enum class Space { Self, World };
 
-// Position, rotation and scale of a game object, relative to its parent. World values are cached
-// and rebuilt lazily after a change anywhere up the parent chain.
+// Position, rotation and scale of a game object, relative to its parent: a view onto its slot of
+// the scene's TransformStore. A child's world values are cached here and rebuilt lazily after a
+// change anywhere up the parent chain; a root's are its local ones, read from the store.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(GameObject& owner, TransformStore& store)
+        : owner_(&owner), store_(&store), id_(store.Acquire(*this)) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
     ~Transform();
 
     GameObject& gameObject() const { return *owner_; }
+    TransformStore& store() const { return *store_; }
+    TransformId id() const { return id_; }
+    std::uint32_t slot() const { return id_.slot; }
 
     // Local values.
-    const glm::vec3& localPosition() const { return localPosition_; }
-    const glm::quat& localRotation() const { return localRotation_; }
-    const glm::vec3& localScale() const { return localScale_; }
+    const glm::vec3& localPosition() const { return store_->position(id_.slot); }
+    const glm::quat& localRotation() const { return store_->rotation(id_.slot); }
+    const glm::vec3& localScale() const { return store_->scale(id_.slot); }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
@@ -44,17 +51,17 @@ public:
     // Inline: the match reads world positions in its tightest loops. A root's world values are
     // its local ones, so only a child pays for the matrix.
     glm::vec3 position() const {
-        if (!parent_) return localPosition_;
+        if (!parent_) return localPosition();
         if (worldDirty_) UpdateWorld();
         return worldPosition_;
     }
     glm::quat rotation() const {
-        if (!parent_) return localRotation_;
+        if (!parent_) return localRotation();
         if (worldDirty_) UpdateWorld();
         return worldRotation_;
     }
     glm::vec3 lossyScale() const {
-        if (!parent_) return localScale_;
+        if (!parent_) return localScale();
         if (worldDirty_) UpdateWorld();
         return lossyScale_;
     }
@@ -100,28 +107,28 @@ public:
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& other) const;
 
-    // The colliders and other watchers of this object; see TransformListener.
+    // Watchers of this object; see TransformListener. The broadphase needs none: it reads the
+    // store's moved slots.
     void AddChangeListener(TransformListener* listener) { listeners_.push_back(listener); }
     void RemoveChangeListener(TransformListener* listener);
-    bool changedSinceSync() const { return changed_; }
-    void ClearChanged() { changed_ = false; }
 
 private:
     void MarkChanged();
     void UpdateWorld() const;
     void UpdateMatrix() const;
 
-    // What a moving root reads and writes comes first, together.
+    glm::vec3& localPositionRef() { return store_->position(id_.slot); }
+    glm::quat& localRotationRef() { return store_->rotation(id_.slot); }
+    glm::vec3& localScaleRef() { return store_->scale(id_.slot); }
+
     GameObject* owner_;
+    TransformStore* store_;
+    TransformId id_;
     Transform* parent_ = nullptr;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1, 0, 0, 0};
-    glm::vec3 localScale_{1.0f};
     // A child's world position, rotation and scale, and anyone's world matrix, each rebuilt when
     // first read after a change. A transform whose caches are both stale has stale descendants.
     mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true;
-    bool changed_ = true;
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;
 

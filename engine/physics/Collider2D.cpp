@@ -17,17 +17,15 @@ glm::vec2 Collider2D::OffsetCenter() const {
 void Collider2D::Awake() {
     world_ = &gameObject().scene().physics();
     world_->Add(*this);
-    transform().AddChangeListener(this);
 }
 
 void Collider2D::OnDestroy() {
-    transform().RemoveChangeListener(this);
     if (world_) world_->Remove(*this);
     world_ = nullptr;
 }
 
-void Collider2D::OnTransformChanged() {
-    if (world_) world_->MarkMoved(*this);
+void Collider2D::Resized() {
+    transform().store().MarkMoved(transform().slot());
 }
 
 }  // namespace engine

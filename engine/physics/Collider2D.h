@@ -15,9 +15,9 @@ namespace engine {
 class PhysicsWorld;
 class TriggerListener;
 
-// Base of the 2D colliders. Registers with its scene's physics while it exists and tells the
-// physics when its transform moved, so only moved colliders are re-synced.
-class Collider2D : public Component, public TransformListener {
+// Base of the 2D colliders. Registers with its scene's physics while it exists; the physics finds
+// the moved ones through the moved slots of the scene's transforms.
+class Collider2D : public Component {
 public:
     bool isTrigger = true;
 
@@ -40,11 +40,10 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void OnTransformChanged() override;
 
 protected:
-    // The shape changed without a move: queue a re-sync all the same.
-    void Resized() { OnTransformChanged(); }
+    // The shape changed without a move: re-synced all the same.
+    void Resized();
 
 private:
     friend class PhysicsWorld;
@@ -53,12 +52,11 @@ private:
     PhysicsWorld* world_ = nullptr;
     // Index of its world circle in the physics' flat list; -1 while unregistered.
     std::int32_t proxyId_ = -1;
-    std::int32_t treeId_ = -1;  // with the tree broadphase
+    std::int32_t treeId_ = -1;      // with the tree broadphase
+    std::int32_t nextOnSlot_ = -1;  // the next collider's proxy on the same transform
     glm::vec2 offset_{0.0f};
     SpatialGrid::CellRange cells_;  // grid cells as of the last sync
     std::uint32_t serial_ = 0;      // never reused within a world: pair keys stay unambiguous
-    bool queued_ = false;
-    bool needsMeasure_ = false;  // a child's circle is measured at the sync, not at each move
     // Listener components of the object, refreshed when its component count changes.
     std::vector<TriggerListener*> listeners_;
     std::vector<Component*> listenerComponents_;

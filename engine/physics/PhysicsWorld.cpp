@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
@@ -69,7 +70,6 @@ void PhysicsWorld::Measure(Collider2D& c) {
     Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
     p.center = c.worldCenter();
     p.radius = c.worldRadius();
-    c.needsMeasure_ = false;
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
     constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
     if (!(std::abs(p.center.x) <= kMax && std::abs(p.center.y) <= kMax &&
@@ -81,7 +81,6 @@ void PhysicsWorld::Measure(Collider2D& c) {
 
 PhysicsWorld::PhysicsWorld(Broadphase broadphase) : broadphase_(broadphase) {
     colliders_.reserve(64);
-    moved_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -113,14 +112,37 @@ void PhysicsWorld::Add(Collider2D& c) {
     } else {
         grid_.Insert(id, p.center, p.radius, c.cells_);
     }
-    c.queued_ = false;
-    c.transform().ClearChanged();
+    LinkSlot(c);
     colliders_.push_back(&c);
     listenersStale_ = true;
 }
 
+void PhysicsWorld::LinkSlot(Collider2D& c) {
+    TransformStore& store = c.transform().store();
+    assert((!store_ || store_ == &store) && "a collider of another scene");
+    store_ = &store;
+    const std::uint32_t slot = c.transform().slot();
+    if (slot >= slotProxy_.size()) slotProxy_.resize(std::size_t{slot} + 1, -1);
+    c.nextOnSlot_ = slotProxy_[slot];
+    slotProxy_[slot] = c.proxyId_;
+}
+
+void PhysicsWorld::UnlinkSlot(Collider2D& c) {
+    const std::uint32_t slot = c.transform().slot();
+    if (slot >= slotProxy_.size()) return;
+    for (std::int32_t* link = &slotProxy_[slot]; *link >= 0;
+         link = &proxies_[static_cast<std::size_t>(*link)].collider->nextOnSlot_) {
+        if (*link == c.proxyId_) {
+            *link = c.nextOnSlot_;
+            break;
+        }
+    }
+    c.nextOnSlot_ = -1;
+}
+
 void PhysicsWorld::Remove(Collider2D& c) {
     if (c.proxyId_ >= 0) {
+        UnlinkSlot(c);
         const auto id = static_cast<std::uint32_t>(c.proxyId_);
         if (broadphase_ == Broadphase::Tree) {
             tree_.DestroyProxy(c.treeId_);
@@ -134,36 +156,12 @@ void PhysicsWorld::Remove(Collider2D& c) {
     c.proxyId_ = -1;
     std::erase(colliders_, &c);
     std::erase(listening_, &c);
-    std::erase(moved_, &c);
     // A destroyed collider hears no exit and is never touched again.
     std::erase_if(previous_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });
 }
 
-void PhysicsWorld::MarkMoved(Collider2D& c) {
-    if (c.proxyId_ < 0) return;
-    const Transform& t = c.transform();
-    if (t.parent()) {
-        // A child's world circle costs a matrix: measured once, at the sync.
-        c.needsMeasure_ = true;
-    } else {
-        // A root's circle is its position: measured now, while the transform is at hand. One that
-        // stays in its cells needs no sync.
-        Measure(c);
-        if (!c.queued_ && broadphase_ == Broadphase::Grid) {
-            const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
-            if (grid_.Keeps(p.center, p.radius, c.cells_)) return;
-        }
-    }
-    if (c.queued_) return;
-    c.queued_ = true;
-    moved_.push_back(&c);
-}
-
 void PhysicsWorld::Sync(Collider2D& c) {
-    c.queued_ = false;
-    c.transform().ClearChanged();
-    if (c.proxyId_ < 0) return;
-    if (c.needsMeasure_) Measure(c);
+    Measure(c);
     const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
     if (broadphase_ == Broadphase::Tree) {
         tree_.MoveProxy(c.treeId_, Box(p.center, p.radius), b2Vec2(0.0f, 0.0f));
@@ -173,10 +171,18 @@ void PhysicsWorld::Sync(Collider2D& c) {
 }
 
 void PhysicsWorld::SyncMoved() {
-    // Index loop: syncing reads transforms only, but stay safe if a read queues more.
-    for (std::size_t i = 0; i < moved_.size(); ++i)
-        Sync(*moved_[i]);
-    moved_.clear();
+    if (!store_) return;
+    // Index loop: measuring reads transforms only, but stay safe if a read marks more.
+    for (std::size_t i = 0; i < store_->moved().size(); ++i) {
+        const std::uint32_t slot = store_->moved()[i];
+        if (slot >= slotProxy_.size()) continue;
+        for (std::int32_t id = slotProxy_[slot]; id >= 0;) {
+            Collider2D& c = *proxies_[static_cast<std::size_t>(id)].collider;
+            Sync(c);
+            id = c.nextOnSlot_;
+        }
+    }
+    store_->ClearMoved();
 }
 
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,

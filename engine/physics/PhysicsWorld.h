@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/TransformStore.h"
 #include "engine/physics/SpatialGrid.h"
 
 namespace engine {
@@ -13,9 +14,10 @@ namespace engine {
 class Collider2D;
 struct ContactFilter2D;
 
-// The colliders of one scene in Box2D's dynamic AABB tree, used directly: the game needs overlaps
-// and trigger contacts, not rigid-body dynamics. Moved colliders are re-synced lazily, before
-// every query and before the contacts of a frame are computed.
+// The colliders of one scene in a grid (or Box2D's dynamic AABB tree), used directly: the game
+// needs overlaps and trigger contacts, not rigid-body dynamics. Before every query and before the
+// contacts of a frame, one pass over the transforms moved since the last one brings the broadphase
+// up to date; a move itself costs the physics nothing.
 class PhysicsWorld {
 public:
     // Both broadphases give the same overlaps; the grid is the default (see bench/PhysicsBench).
@@ -41,7 +43,6 @@ public:
     // Called by the colliders.
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
-    void MarkMoved(Collider2D& collider);
     // Called by the scene: some object got a component, which may listen to triggers.
     void ComponentsChanged() { listenersStale_ = true; }
 
@@ -68,6 +69,8 @@ private:
     void Measure(Collider2D& c);
 
     void SyncMoved();
+    void LinkSlot(Collider2D& collider);
+    void UnlinkSlot(Collider2D& collider);
     void Sync(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);
     void CollectContacts();
@@ -81,7 +84,8 @@ private:
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> listening_;  // the colliders whose objects hear trigger contacts
     bool listenersStale_ = true;
-    std::vector<Collider2D*> moved_;
+    TransformStore* store_ = nullptr;      // the scene's, known from the first collider
+    std::vector<std::int32_t> slotProxy_;  // by transform slot: its first collider's proxy, or -1
     std::vector<Contact> previous_;
     std::vector<Contact> current_;
     std::uint32_t nextSerial_ = 1;

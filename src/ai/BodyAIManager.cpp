@@ -205,14 +205,16 @@ glm::vec3 BodyAIManager::FindItem() {
     const MapManager* map = MapManager::instance;
     const glm::vec3 p = Position();
     const std::size_t n = map ? map->itemList.size() : 0;
-    // The arena keeps each Item's position index for index with itemList: distances from that
-    // list first, and only an Item that would be the new best is visited, to ask whether it is
-    // free.
-    const glm::vec3* where = map ? map->itemPositions().data() : nullptr;
-    const std::size_t swept = map ? std::min(n, map->itemPositions().size()) : 0;
+    // The arena keeps each Item's transform slot index for index with itemList: distances from
+    // the scene's positions first, and only an Item that would be the new best is visited, to
+    // ask whether it is free.
+    const std::uint32_t* slots = map ? map->itemSlots().data() : nullptr;
+    const std::size_t swept = map ? std::min(n, map->itemSlots().size()) : 0;
+    const engine::TransformStore& store = transform().store();
     for (std::size_t i = 0; i < n; ++i) {
         const Item& item = *map->itemList[i];
-        const float d2 = GetDistance(i < swept ? where[i] : item.transform().position(), p);
+        const float d2 =
+            GetDistance(i < swept ? store.WorldPosition(slots[i]) : item.transform().position(), p);
         if (!(d2 < best && d2 < maxFindDistance)) continue;
         if (item.hasFollowed || item.followedBody) continue;
         best = d2;

@@ -46,7 +46,7 @@ void Body::Awake() {
     AIManager = GetComponent<BodyAIManager>();
     // A whole match's worth of followers without growing the list mid-frame.
     ItemList.items_.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
-    followerPositions_.reserve(ItemList.items_.capacity());
+    followerSlots_.reserve(ItemList.items_.capacity());
 }
 
 void Body::Start() {
@@ -308,7 +308,7 @@ bool Body::FindFollower() {
 void Body::AddItem(Item* item) {
     item->SetSkin(skinName);
     ItemList.items_.push_back(item);
-    followerPositions_.push_back(item->transform().position());
+    followerSlots_.push_back(item->transform().slot());
     item->listedIn_ = this;
     item->listedAt_ = ItemList.size() - 1;
     item->hasFollowed = true;
@@ -324,7 +324,7 @@ void Body::RemoveItem(Item* item) {
     if (it != items.end()) {
         const auto at = static_cast<std::size_t>(it - items.begin());
         items.erase(it);
-        followerPositions_.erase(followerPositions_.begin() + static_cast<std::ptrdiff_t>(at));
+        followerSlots_.erase(followerSlots_.begin() + static_cast<std::ptrdiff_t>(at));
         for (std::size_t k = at; k < ItemList.size(); ++k)
             ItemList[k]->listedAt_ = k;
         if (item->listedIn_ == this) item->listedIn_.reset();

@@ -126,12 +126,8 @@ public:
     // Death has been handled; the object goes at the end of the frame.
     bool isDead() const { return isDead_; }
 
-    // Where each follower stands, index for index with ItemList.
-    const std::vector<glm::vec3>& followerPositions() const { return followerPositions_; }
-    // A follower's transform changed; `slot` is its index in ItemList.
-    void FollowerMoved(std::size_t slot, const glm::vec3& position) {
-        if (slot < followerPositions_.size()) followerPositions_[slot] = position;
-    }
+    // Each follower's transform slot, index for index with ItemList.
+    const std::vector<std::uint32_t>& followerSlots() const { return followerSlots_; }
 
     // Followers and formations.
     bool FindFollower();
@@ -160,6 +156,6 @@ private:
     void Die();
 
     bool isDead_ = false;
-    // Kept by AddItem and RemoveItem, and by each follower when it moves.
-    std::vector<glm::vec3> followerPositions_;
+    // Kept by AddItem and RemoveItem.
+    std::vector<std::uint32_t> followerSlots_;
 };

@@ -11,17 +11,6 @@
 
 void Item::Awake() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
-    transform().AddChangeListener(this);
-}
-
-void Item::OnDestroy() {
-    transform().RemoveChangeListener(this);
-}
-
-void Item::OnTransformChanged() {
-    const glm::vec3 p = transform().position();
-    if (Body* body = listedIn_.get()) body->FollowerMoved(listedAt_, p);
-    if (MapManager* arena = arena_.get()) arena->ItemMoved(arenaAt_, p);
 }
 
 void Item::ListIn(MapManager& arena, std::size_t index) {
@@ -84,12 +73,13 @@ glm::vec3 Item::Separation() {
         const float radius = separationRadius;
         const float far = radius * 1.001f + 1e-6f;
         const float farSquared = far * far;
-        // The Body's list of follower positions stands index for index with its ItemList: one
-        // sweep over two arrays instead of a visit to every follower's object. Nothing changes
-        // either list during the sweep.
+        // The Body's list of follower slots stands index for index with its ItemList: one sweep
+        // over the scene's position array instead of a visit to every follower's object. Nothing
+        // changes either list during the sweep.
         const std::vector<Item*>& list = body->ItemList;
-        const glm::vec3* where = body->followerPositions().data();
-        const std::size_t n = std::min(list.size(), body->followerPositions().size());
+        const std::uint32_t* slots = body->followerSlots().data();
+        const engine::TransformStore& store = transform().store();
+        const std::size_t n = std::min(list.size(), body->followerSlots().size());
         // This Item's own index in the list, when the Body keeps it (it always does, the list
         // holds no empty slots): then the sweep needs the positions alone.
         const bool listed = listedIn_ == body && listedAt_ < n && list[listedAt_] == this;
@@ -97,11 +87,12 @@ glm::vec3 Item::Separation() {
         for (std::size_t i = 0; i < n; ++i) {
             if (i == own) continue;
             if (!listed && (!list[i] || list[i] == this)) continue;
-            const glm::vec3 d = where[i] - self;
+            const glm::vec3 other = store.WorldPosition(slots[i]);
+            const glm::vec3 d = other - self;
             // Most followers are far: a squared test with margin skips the root, the exact
             // length decides.
             if (glm::dot(d, d) >= farSquared) continue;
-            if (glm::length(d) < radius) sum += Flee(where[i]);
+            if (glm::length(d) < radius) sum += Flee(other);
         }
     }
     separationForce = sum;

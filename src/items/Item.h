@@ -17,7 +17,7 @@ class MapManager;
 
 // One of the small creatures the Bodies compete for: stands free, flocks after its Body, or holds
 // its place in the Body's ring.
-class Item final : public Agent, public engine::TransformListener {
+class Item final : public Agent {
 public:
     engine::SpriteRenderer* spriteRenderer = nullptr;
     bool hasFollowed = false;
@@ -48,10 +48,7 @@ public:
     std::size_t arenaIndex() const { return arenaAt_; }
 
     void Awake() override;
-    void OnDestroy() override;
     void Update() override;
-    // Keeps this Item's entries in the position lists of the arena and of the Body that list it.
-    void OnTransformChanged() override;
     // The arena lists it at `index` of its itemList.
     void ListIn(MapManager& arena, std::size_t index);
 

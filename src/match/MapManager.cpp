@@ -59,7 +59,7 @@ void MapManager::Start() {
     EnsurePlayerNames();
     // Every list at its full size up front: deaths and captures mid-match allocate nothing.
     itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));
-    itemPositions_.reserve(itemList.capacity());
+    itemSlots_.reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     sortBuffer_.reserve(gameBodyList.capacity());
@@ -122,7 +122,7 @@ void MapManager::CreateRandomItem() {
     tempItem = item;
     item->ListIn(*this, itemList.size());
     itemList.push_back(item);
-    itemPositions_.push_back(item->transform().position());
+    itemSlots_.push_back(item->transform().slot());
     item->transform().SetLocalScale(glm::vec3(0.4f));
     item->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
 }

@@ -77,18 +77,15 @@ public:
     // The player's Body and the computer ones made so far.
     int bodiesCreated() const { return bodiesCreated_; }
 
-    // Where each Item stands, index for index with itemList: searches over all Items sweep it.
-    const std::vector<glm::vec3>& itemPositions() const { return itemPositions_; }
-    // An Item's transform changed; `index` is its place in itemList.
-    void ItemMoved(std::size_t index, const glm::vec3& position) {
-        if (index < itemPositions_.size()) itemPositions_[index] = position;
-    }
+    // Each Item's transform slot, index for index with itemList: searches over all Items sweep
+    // the scene's positions through it.
+    const std::vector<std::uint32_t>& itemSlots() const { return itemSlots_; }
 
 private:
     glm::vec3 RandomPosition();
     void EnsurePlayerNames();
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;
-    std::vector<glm::vec3> itemPositions_;
+    std::vector<std::uint32_t> itemSlots_;
     std::vector<std::pair<std::size_t, Body*>> sortBuffer_;
 };

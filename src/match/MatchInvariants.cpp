@@ -67,11 +67,11 @@ std::vector<std::string> MatchInvariants::Check(const MapManager& map) {
 }
 
 void MatchInvariants::CheckCaches(const MapManager& map, std::vector<std::string>& broken) {
-    // Exact comparisons: each cache entry is a copy of the value it mirrors.
-    const std::vector<glm::vec3>& where = map.itemPositions();
+    // Each cache entry must name the slot of the Item it stands for.
+    const std::vector<std::uint32_t>& where = map.itemSlots();
     if (where.size() != map.itemList.size()) {
-        broken.push_back("the arena keeps " + std::to_string(where.size()) +
-                         " Item positions for " + std::to_string(map.itemList.size()) + " Items");
+        broken.push_back("the arena keeps " + std::to_string(where.size()) + " Item slots for " +
+                         std::to_string(map.itemList.size()) + " Items");
     }
     for (std::size_t i = 0; i < map.itemList.size(); ++i) {
         const Item* item = map.itemList[i];
@@ -80,9 +80,9 @@ void MatchInvariants::CheckCaches(const MapManager& map, std::vector<std::string
                              " of itemList believes it is at " +
                              std::to_string(item->arenaIndex()));
         }
-        if (i < where.size() && where[i] != item->transform().position())
-            broken.push_back("the arena's position of the Item at " + std::to_string(i) +
-                             " is stale");
+        if (i < where.size() && where[i] != item->transform().slot())
+            broken.push_back("the arena's slot of the Item at " + std::to_string(i) +
+                             " is another's");
         // A living Body that an Item believes lists it must list it there.
         const Body* owner = item->listedBody();
         if (owner && !owner->isDead() &&
@@ -97,11 +97,10 @@ void MatchInvariants::CheckCaches(const MapManager& map, std::vector<std::string
     }
     for (const Body* body : map.gameBodyList) {
         const FollowerList& list = body->ItemList;
-        const std::vector<glm::vec3>& at = body->followerPositions();
+        const std::vector<std::uint32_t>& at = body->followerSlots();
         if (at.size() != list.size()) {
             broken.push_back(body->playerName + " keeps " + std::to_string(at.size()) +
-                             " follower positions for " + std::to_string(list.size()) +
-                             " followers");
+                             " follower slots for " + std::to_string(list.size()) + " followers");
         }
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Item* item = list[i];
@@ -110,9 +109,9 @@ void MatchInvariants::CheckCaches(const MapManager& map, std::vector<std::string
                                  " believes it is at " + std::to_string(item->listedIndex()) +
                                  (item->listedBody() == body ? "" : " of another list"));
             }
-            if (i < at.size() && at[i] != item->transform().position()) {
-                broken.push_back(body->playerName + "'s position of follower " + std::to_string(i) +
-                                 " is stale");
+            if (i < at.size() && at[i] != item->transform().slot()) {
+                broken.push_back(body->playerName + "'s slot of follower " + std::to_string(i) +
+                                 " is another's");
             }
         }
     }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class Transform;
+
+// A transform's place in its scene's dense arrays; stale once released, even after reuse.
+struct TransformId {
+    std::uint32_t slot = UINT32_MAX;
+    std::uint32_t generation = 0;
+
+    friend bool operator==(const TransformId&, const TransformId&) = default;
+};
+
+// The local values of every transform of one scene, side by side in arrays indexed by a dense
+// slot: what the match reads and writes in its tightest loops streams through a few arrays
+// instead of visiting one object per creature. Transform is the view onto its slot.
+class TransformStore {
+public:
+    TransformStore() = default;
+    TransformStore(const TransformStore&) = delete;
+    TransformStore& operator=(const TransformStore&) = delete;
+
+    TransformId Acquire(Transform& owner);
+    void Release(TransformId id);
+    bool Alive(TransformId id) const {
+        return id.slot < generation_.size() && generation_[id.slot] == id.generation &&
+               owner_[id.slot] != nullptr;
+    }
+
+    std::size_t capacity() const { return owner_.size(); }
+    Transform* owner(std::uint32_t slot) const { return owner_[slot]; }
+
+    // Local values; a root's are its world values.
+    glm::vec3& position(std::uint32_t slot) { return position_[slot]; }
+    const glm::vec3& position(std::uint32_t slot) const { return position_[slot]; }
+    glm::quat& rotation(std::uint32_t slot) { return rotation_[slot]; }
+    const glm::quat& rotation(std::uint32_t slot) const { return rotation_[slot]; }
+    glm::vec3& scale(std::uint32_t slot) { return scale_[slot]; }
+    const glm::vec3& scale(std::uint32_t slot) const { return scale_[slot]; }
+    bool isRoot(std::uint32_t slot) const { return root_[slot] != 0; }
+    // World position of a live slot: straight from the array for a root.
+    glm::vec3 WorldPosition(std::uint32_t slot) const {
+        return root_[slot] ? position_[slot] : ChildWorldPosition(slot);
+    }
+    void SetRoot(std::uint32_t slot, bool root) { root_[slot] = root ? 1 : 0; }
+
+    // Slots whose world values changed since the last TakeMoved, each once, in the order of their
+    // first change: the broadphase catches up with them in one pass.
+    void MarkMoved(std::uint32_t slot) {
+        if (moved_[slot]) return;
+        moved_[slot] = 1;
+        movedList_.push_back(slot);
+    }
+    std::span<const std::uint32_t> moved() const { return movedList_; }
+    void ClearMoved() {
+        for (std::uint32_t slot : movedList_)
+            moved_[slot] = 0;
+        movedList_.clear();
+    }
+
+private:
+    glm::vec3 ChildWorldPosition(std::uint32_t slot) const;
+
+    std::vector<glm::vec3> position_;
+    std::vector<glm::quat> rotation_;
+    std::vector<glm::vec3> scale_;
+    std::vector<std::uint8_t> root_;
+    std::vector<std::uint8_t> moved_;
+    std::vector<Transform*> owner_;
+    std::vector<std::uint32_t> generation_;
+    std::vector<std::uint32_t> free_;
+    std::vector<std::uint32_t> movedList_;
+};
+
+}  // namespace engine
