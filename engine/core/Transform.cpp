@@ -4,25 +4,16 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trig.h"
 
 namespace engine {
 
-namespace {
-constexpr float kDegToRad = 0.017453292519943295f;
-constexpr float kRadToDeg = 57.29577951308232f;
-}  // namespace
-
 glm::quat AngleAxisZ(float degrees) {
-    return glm::angleAxis(degrees * kDegToRad, glm::vec3(0, 0, 1));
+    return Rot::FromDegrees(degrees).ToQuat();
 }
 
 float EulerZ(const glm::quat& q) {
-    // Twist about z: the heading of the rotated x axis in the x-y plane.
-    glm::vec3 x = q * glm::vec3(1, 0, 0);
-    float deg = std::atan2(x.y, x.x) * kRadToDeg;
-    if (deg < 0.0f) deg += 360.0f;
-    if (deg >= 360.0f) deg -= 360.0f;
-    return deg;
+    return Rot::FromQuat(q).Degrees();
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
@@ -61,7 +52,8 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
         glm::vec3 axis = std::abs(a.z) < 0.99f
                              ? glm::normalize(glm::cross(glm::cross(a, glm::vec3(0, 0, 1)), a))
                              : glm::cross(glm::vec3(1, 0, 0), a);
-        return glm::angleAxis(3.14159265358979f, glm::normalize(axis));
+        const glm::vec3 n = glm::normalize(axis);
+        return glm::quat(0.0f, n.x, n.y, n.z);  // half a turn: cos(pi/2) = 0, sin(pi/2) = 1
     }
     glm::vec3 c = glm::cross(a, b);
     return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
@@ -95,6 +87,19 @@ void Transform::MarkChanged() {
     }
 }
 
+bool Transform::planar() const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->spatial_) return false;
+    }
+    return true;
+}
+
+glm::quat Transform::rotation() const {
+    if (!parent_) return localRotation();
+    if (planar()) return rot().ToQuat();
+    return parent_->rotation() * localRotation();
+}
+
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
     if (localPosition() == glm::vec3(0.0f)) {
@@ -103,11 +108,10 @@ void Transform::UpdateWorld() const {
     } else {
         // The matrix product's last column, summed in the same order.
         const glm::mat4& m = parent_->localToWorldMatrix();
-        worldPosition_ = glm::vec3(
-            ((m[0] * localPosition().x + m[1] * localPosition().y) + m[2] * localPosition().z) +
-            m[3]);
+        const glm::vec3& p = localPosition();
+        worldPosition_ = glm::vec3(((m[0] * p.x + m[1] * p.y) + m[2] * p.z) + m[3]);
     }
-    worldRotation_ = parent_->rotation() * localRotation();
+    worldRot_ = parent_->rot() * localRot();
     lossyScale_ = parent_->lossyScale() * localScale();
     worldDirty_ = false;
 }
@@ -116,10 +120,18 @@ void Transform::UpdateMatrix() const {
     if (!matrixDirty_) return;
     // Translation, rotation and scale written straight into one matrix: the numbers that the
     // product of the three gives, without two matrix products.
-    glm::mat4 local = glm::mat4_cast(localRotation());
-    local[0] *= localScale().x;
-    local[1] *= localScale().y;
-    local[2] *= localScale().z;
+    glm::mat4 local(1.0f);
+    if (spatial_) {
+        local = glm::mat4_cast(spatialLocal_);
+    } else {
+        const Rot& r = localRot();
+        local[0] = glm::vec4(r.c, r.s, 0.0f, 0.0f);
+        local[1] = glm::vec4(-r.s, r.c, 0.0f, 0.0f);
+    }
+    const glm::vec3& scale = localScale();
+    local[0] *= scale.x;
+    local[1] *= scale.y;
+    local[2] *= scale.z;
     local[3] = glm::vec4(localPosition(), 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     matrixDirty_ = false;
@@ -130,8 +142,22 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
     MarkChanged();
 }
 
+void Transform::SetLocalRot(const Rot& r) {
+    localRotRef() = r;
+    spatial_ = false;
+    MarkChanged();
+}
+
+void Transform::SetLocalRotationNoMark(const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    // Within float noise of a turn about z alone: kept as the Rot it is.
+    spatial_ = std::abs(n.x) > 1e-6f || std::abs(n.y) > 1e-6f;
+    spatialLocal_ = spatial_ ? n : glm::quat(1, 0, 0, 0);
+    localRotRef() = Rot::FromQuat(n);
+}
+
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotationRef() = glm::normalize(q);
+    SetLocalRotationNoMark(q);
     MarkChanged();
 }
 
@@ -144,35 +170,52 @@ void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
+void Transform::SetRot(const Rot& r) {
+    if (parent_ && !parent_->planar()) {
+        SetRotation(r.ToQuat());
+        return;
+    }
+    SetLocalRot(parent_ ? parent_->rot().Inverse() * r : r);
+}
+
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRot(const glm::vec3& p, const Rot& r) {
+    if (parent_) {
+        if (!parent_->planar()) {
+            SetPositionAndRotation(p, r.ToQuat());
+            return;
+        }
+        localPositionRef() = parent_->InverseTransformPoint(p);
+        localRotRef() = parent_->rot().Inverse() * r;
+    } else {
+        localPositionRef() = p;
+        localRotRef() = r;
+    }
+    spatial_ = false;
+    MarkChanged();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     if (parent_) {
         localPositionRef() = parent_->InverseTransformPoint(p);
-        localRotationRef() = glm::normalize(glm::inverse(parent_->rotation()) * q);
+        SetLocalRotationNoMark(glm::inverse(parent_->rotation()) * q);
     } else {
         localPositionRef() = p;
-        localRotationRef() = glm::normalize(q);
+        SetLocalRotationNoMark(q);
     }
     MarkChanged();
 }
 
-float Transform::eulerZ() const {
-    return EulerZ(rotation());
-}
-float Transform::localEulerZ() const {
-    return EulerZ(localRotation());
-}
-void Transform::SetEulerZ(float degrees) {
-    SetRotation(AngleAxisZ(degrees));
-}
-void Transform::SetLocalEulerZ(float degrees) {
-    SetLocalRotation(AngleAxisZ(degrees));
-}
-
 void Transform::SetUp(const glm::vec3& direction) {
+    if (std::abs(direction.z) <= 1e-6f * glm::length(direction) ||
+        glm::length(direction) <= 1e-6f) {
+        // In the plane, the usual case: straight to the Rot (none for no direction).
+        SetRot(Rot::Up(direction));
+        return;
+    }
     SetRotation(UpToRotation(direction));
 }
 
@@ -189,16 +232,22 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& upHint) {
 }
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
-    SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+    SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
 }
 
 void Transform::Rotate(float degreesAboutZ, Space space) {
-    glm::quat turn = AngleAxisZ(degreesAboutZ);
-    if (space == Space::Self) {
-        SetLocalRotation(localRotation() * turn);
-    } else {
-        SetRotation(turn * rotation());
+    const Rot turn = Rot::FromDegrees(degreesAboutZ);
+    if (spatial_) {
+        if (space == Space::Self) {
+            SetLocalRotation(spatialLocal_ * turn.ToQuat());
+        } else {
+            SetRotation(turn.ToQuat() * rotation());
+        }
+        return;
     }
+    // Turns about z commute: self and world space are the same turn. Back onto the unit circle,
+    // as a spin of many frames would drift off it.
+    SetLocalRot((localRot() * turn).Normalized());
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -208,17 +257,20 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // A root is a plain translation, rotation and scale: undo them in turn instead of inverting
     // the matrix. A child's matrix may shear, and a flat scale has no inverse: the matrix then.
-    if (!parent_ && localScale().x != 0.0f && localScale().y != 0.0f && localScale().z != 0.0f)
-        return (glm::inverse(localRotation()) * (world - localPosition())) / localScale();
+    const glm::vec3& s = localScale();
+    if (!parent_ && !spatial_ && s.x != 0.0f && s.y != 0.0f && s.z != 0.0f)
+        return localRot().ApplyInverse(world - localPosition()) / s;
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return;  // would make a cycle
-    glm::vec3 worldPos = position();
-    glm::quat worldRot = rotation();
-    glm::vec3 worldScale = lossyScale();
+    const glm::vec3 worldPos = position();
+    const bool wasPlanar = planar();
+    const Rot worldRot = rot();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -230,8 +282,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScaleRef() = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
                           glm::sign(parentScale);
-        localRotationRef() =
-            parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * worldRot) : worldRot;
+        if (wasPlanar && (!parent_ || parent_->planar())) {
+            localRotRef() = parent_ ? parent_->rot().Inverse() * worldRot : worldRot;
+            spatial_ = false;
+        } else {
+            SetLocalRotationNoMark(parent_ ? glm::inverse(parent_->rotation()) * worldRotation
+                                           : worldRotation);
+        }
         localPositionRef() = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkChanged();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Rot.h"
 #include "engine/core/TransformStore.h"
 
 namespace engine {
@@ -41,9 +42,12 @@ public:
 
     // Local values.
     const glm::vec3& localPosition() const { return store_->position(id_.slot); }
-    const glm::quat& localRotation() const { return store_->rotation(id_.slot); }
+    const Rot& localRot() const { return store_->rot(id_.slot); }
+    glm::quat localRotation() const { return spatial_ ? spatialLocal_ : localRot().ToQuat(); }
     const glm::vec3& localScale() const { return store_->scale(id_.slot); }
     void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRot(const Rot& r);
+    // A turn out of the plane is kept whole; one about z alone becomes a Rot.
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
 
@@ -55,11 +59,13 @@ public:
         if (worldDirty_) UpdateWorld();
         return worldPosition_;
     }
-    glm::quat rotation() const {
-        if (!parent_) return localRotation();
+    // The world facing about z (for a transform turned out of the plane: its twist about z).
+    Rot rot() const {
+        if (!parent_) return localRot();
         if (worldDirty_) UpdateWorld();
-        return worldRotation_;
+        return worldRot_;
     }
+    glm::quat rotation() const;
     glm::vec3 lossyScale() const {
         if (!parent_) return localScale();
         if (worldDirty_) UpdateWorld();
@@ -70,20 +76,24 @@ public:
         return world_;
     }
     void SetPosition(const glm::vec3& p);
+    void SetRot(const Rot& r);
     void SetRotation(const glm::quat& q);
-    // Both at once: the listeners hear of one change.
+    // Both at once: one change of two.
+    void SetPositionAndRot(const glm::vec3& p, const Rot& r);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     // Angle about +z in degrees, in [0, 360), counter-clockwise.
-    float eulerZ() const;
-    float localEulerZ() const;
-    void SetEulerZ(float degrees);
-    void SetLocalEulerZ(float degrees);
+    float eulerZ() const { return rot().Degrees(); }
+    float localEulerZ() const { return localRot().Degrees(); }
+    void SetEulerZ(float degrees) { SetRot(Rot::FromDegrees(degrees)); }
+    void SetLocalEulerZ(float degrees) { SetLocalRot(Rot::FromDegrees(degrees)); }
 
     // Axes of the world rotation.
-    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
-    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
-    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return planar() ? rot().up() : rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return planar() ? rot().right() : rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 forward() const {
+        return planar() ? glm::vec3(0, 0, 1) : rotation() * glm::vec3(0, 0, 1);
+    }
     // Shortest turn that carries the axis onto the direction.
     void SetUp(const glm::vec3& direction);
     void SetRight(const glm::vec3& direction);
@@ -96,7 +106,12 @@ public:
     void Rotate(float degreesAboutZ, Space space = Space::Self);
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 TransformDirection(const glm::vec3& local) const {
+        return planar() ? rot().Apply(local) : rotation() * local;
+    }
+
+    // Turned about z alone, and so is every ancestor: the Rot is the whole rotation.
+    bool planar() const;
 
     // Hierarchy. worldPositionStays keeps the world values; otherwise the local values are kept.
     Transform* parent() const { return parent_; }
@@ -118,8 +133,9 @@ private:
     void UpdateMatrix() const;
 
     glm::vec3& localPositionRef() { return store_->position(id_.slot); }
-    glm::quat& localRotationRef() { return store_->rotation(id_.slot); }
+    Rot& localRotRef() { return store_->rot(id_.slot); }
     glm::vec3& localScaleRef() { return store_->scale(id_.slot); }
+    void SetLocalRotationNoMark(const glm::quat& q);
 
     GameObject* owner_;
     TransformStore* store_;
@@ -132,8 +148,12 @@ private:
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;
 
+    // Set only by a turn out of the plane, which a 2D match never makes.
+    bool spatial_ = false;
+    glm::quat spatialLocal_{1, 0, 0, 0};
+
     mutable glm::vec3 worldPosition_{0.0f};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable Rot worldRot_;
     mutable glm::vec3 lossyScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
 };

@@ -17,7 +17,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
     } else {
         slot = static_cast<std::uint32_t>(owner_.size());
         position_.emplace_back();
-        rotation_.emplace_back();
+        rot_.emplace_back();
         scale_.emplace_back();
         root_.push_back(1);
         moved_.push_back(0);
@@ -25,7 +25,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
         generation_.push_back(1);
     }
     position_[slot] = glm::vec3(0.0f);
-    rotation_[slot] = glm::quat(1, 0, 0, 0);
+    rot_[slot] = Rot{};
     scale_[slot] = glm::vec3(1.0f);
     root_[slot] = 1;
     owner_[slot] = &owner;

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Rot.h"
 
 namespace engine {
 
@@ -39,11 +40,12 @@ public:
     std::size_t capacity() const { return owner_.size(); }
     Transform* owner(std::uint32_t slot) const { return owner_[slot]; }
 
-    // Local values; a root's are its world values.
+    // Local values; a root's are its world values. The facing is a turn about z; a transform
+    // turned out of the plane keeps its full rotation itself.
     glm::vec3& position(std::uint32_t slot) { return position_[slot]; }
     const glm::vec3& position(std::uint32_t slot) const { return position_[slot]; }
-    glm::quat& rotation(std::uint32_t slot) { return rotation_[slot]; }
-    const glm::quat& rotation(std::uint32_t slot) const { return rotation_[slot]; }
+    Rot& rot(std::uint32_t slot) { return rot_[slot]; }
+    const Rot& rot(std::uint32_t slot) const { return rot_[slot]; }
     glm::vec3& scale(std::uint32_t slot) { return scale_[slot]; }
     const glm::vec3& scale(std::uint32_t slot) const { return scale_[slot]; }
     bool isRoot(std::uint32_t slot) const { return root_[slot] != 0; }
@@ -71,7 +73,7 @@ private:
     glm::vec3 ChildWorldPosition(std::uint32_t slot) const;
 
     std::vector<glm::vec3> position_;
-    std::vector<glm::quat> rotation_;
+    std::vector<Rot> rot_;
     std::vector<glm::vec3> scale_;
     std::vector<std::uint8_t> root_;
     std::vector<std::uint8_t> moved_;

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Trig.h"
 #include "src/body/Body.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
@@ -94,7 +95,7 @@ glm::vec3 BodyAIManager::Position() const {
 
 void BodyAIManager::Face(float degrees) {
     moveDirection = degrees;
-    transform().SetRotation(engine::AngleAxisZ(degrees));
+    transform().SetEulerZ(degrees);
 }
 
 void BodyAIManager::MoveForward() {
@@ -328,7 +329,7 @@ Body* BodyAIManager::GetMinItemCountBody() const {
 
 float BodyAIManager::GetAngleDegree(const glm::vec3& from, const glm::vec3& to) {
     // A heading counts from +y while atan2 counts from +x: a quarter turn apart.
-    float a = std::atan2(to.y - from.y, to.x - from.x) * 57.29578f - 90.0f;
+    float a = engine::Atan2(to.y - from.y, to.x - from.x) * 57.29578f - 90.0f;
     if (a < 0.0f) a += 360.0f;
     return a;
 }

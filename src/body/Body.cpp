@@ -8,6 +8,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trig.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Input.h"
@@ -131,11 +132,11 @@ void Body::Update() {
 
 void Body::UpdateNameText() {
     const glm::vec3 p = transform().position();
-    const glm::quat identity(1, 0, 0, 0);
+    const engine::Rot identity;
     if (nameText)
-        nameText->transform().SetPositionAndRotation(p + glm::vec3(0.0f, -1.3f, 0.0f), identity);
+        nameText->transform().SetPositionAndRot(p + glm::vec3(0.0f, -1.3f, 0.0f), identity);
     if (engine::GameObject* bar = healthBar.get())
-        bar->transform().SetPositionAndRotation(p + glm::vec3(-0.5f, -1.7f, 0.0f), identity);
+        bar->transform().SetPositionAndRot(p + glm::vec3(-0.5f, -1.7f, 0.0f), identity);
 }
 
 // ---- movement -------------------------------------------------------------------------------
@@ -355,7 +356,7 @@ void Body::ChangeToCirclrStyle() {
         item->hasFollowed = false;
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
         const glm::vec3 p =
-            centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) * (circleRadius * 3.0f);
+            centre + glm::vec3(engine::Cos(a), engine::Sin(a), 0.0f) * (circleRadius * 3.0f);
         item->transform().SetPosition(p);
         item->offsetPos = p - centre;
     }
@@ -398,8 +399,8 @@ void Body::CircleFollow() {
     for (std::size_t i = 0; i < n; ++i) {
         ItemList[i]->hasFollowed = false;
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
-        ItemList[i]->transform().SetPosition(centre + glm::vec3(std::cos(a), std::sin(a), 0.0f) *
-                                                          (circleRadius * 3.0f));
+        ItemList[i]->transform().SetPosition(
+            centre + glm::vec3(engine::Cos(a), engine::Sin(a), 0.0f) * (circleRadius * 3.0f));
     }
 }
 

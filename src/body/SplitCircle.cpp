@@ -12,7 +12,7 @@ void SplitCircle::Init(engine::GameObject& body, float scaleFactor) {
     moveForward = true;
     canMove = true;
     moveDirection = body.transform().up();
-    t.SetRotation(body.transform().rotation());
+    t.SetRot(body.transform().rot());
     t.SetParent(nullptr, true);
     originalPos = t.position();
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trig.h"
 #include "engine/ui/Button.h"
 #include "src/body/Body.h"
 #include "src/hud/UIManager.h"
@@ -34,7 +35,7 @@ void Autopilot::Steer() {
         }
     }
     if (best == std::numeric_limits<float>::max()) return;  // nothing left to collect: keep heading
-    float angle = std::atan2(goal.y - from.y, goal.x - from.x) * 57.29578f;
+    float angle = engine::Atan2(goal.y - from.y, goal.x - from.x) * 57.29578f;
     if (angle < 0.0f) angle += 360.0f;
     JoystickMove::joystickData.angle360 = angle;
     JoystickMove::joystickData.power = 1.0f;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Trig.h"
 #include "src/body/Body.h"
 #include "src/match/MapManager.h"
 
@@ -53,7 +54,7 @@ void JoystickMove::SetJoystickdata(glm::vec2 pos) {
     d = pos - centerPos;
     _h = d.x;
     _v = d.y;
-    angle = std::atan2(_v, _h) * 57.29578f;
+    angle = engine::Atan2(_v, _h) * 57.29578f;
     joystickData.power = 1.0f;
     joystickData.angle360 = angle < 0.0f ? angle + 360.0f : angle;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Trig.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "src/body/Body.h"
@@ -129,11 +130,11 @@ bool Joysticks::MoveTo(glm::vec2 p) {
     if (h < 0.01f) return false;
     isDragged = true;
     const glm::vec2 d = c - o;
-    const float a = std::atan2(d.y, d.x);
+    const float a = engine::Atan2(d.y, d.x);
     if (control) {
         h = std::min(h, controlRadius);
-        control->transform().SetLocalPosition({h * std::cos(a) + ctrlDefaultLocalPos.x,
-                                               h * std::sin(a) + ctrlDefaultLocalPos.y,
+        control->transform().SetLocalPosition({h * engine::Cos(a) + ctrlDefaultLocalPos.x,
+                                               h * engine::Sin(a) + ctrlDefaultLocalPos.y,
                                                ctrlDefaultLocalPos.z});
     }
     if (OnTouchMove) {

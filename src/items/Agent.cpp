@@ -65,7 +65,7 @@ void Agent::SetTransform() {
     engine::Transform& t = transform();
     // A zero direction keeps the previous facing.
     if (direction != glm::vec3(0.0f)) {
-        t.SetPositionAndRotation(position, engine::UpToRotation(direction));
+        t.SetPositionAndRot(position, engine::Rot::Up(direction));
     } else {
         t.SetPosition(position);
     }
