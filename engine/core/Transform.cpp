@@ -75,10 +75,7 @@ void Transform::RemoveChangeListener(TransformListener* listener) {
     std::erase(listeners_, listener);
 }
 
-void Transform::MarkChanged() {
-    worldDirty_ = true;
-    matrixDirty_ = true;
-    store_->MarkMoved(id_.slot);
+void Transform::TellOthers() {
     for (TransformListener* listener : listeners_)
         listener->OnTransformChanged();
     // A child whose caches are both stale has been told, and so have its descendants.

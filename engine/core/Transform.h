@@ -128,7 +128,14 @@ public:
     void RemoveChangeListener(TransformListener* listener);
 
 private:
-    void MarkChanged();
+    // Inline for the common case, a moved leaf nobody listens to.
+    void MarkChanged() {
+        worldDirty_ = true;
+        matrixDirty_ = true;
+        store_->MarkMoved(id_.slot);
+        if (!listeners_.empty() || !children_.empty()) TellOthers();
+    }
+    void TellOthers();
     void UpdateWorld() const;
     void UpdateMatrix() const;
 

@@ -49,6 +49,9 @@ public:
     glm::vec3& scale(std::uint32_t slot) { return scale_[slot]; }
     const glm::vec3& scale(std::uint32_t slot) const { return scale_[slot]; }
     bool isRoot(std::uint32_t slot) const { return root_[slot] != 0; }
+    // The arrays themselves, for sweeps that read many slots; valid until the next Acquire.
+    const glm::vec3* positions() const { return position_.data(); }
+    const std::uint8_t* roots() const { return root_.data(); }
     // World position of a live slot: straight from the array for a root.
     glm::vec3 WorldPosition(std::uint32_t slot) const {
         return root_[slot] ? position_[slot] : ChildWorldPosition(slot);

@@ -12,6 +12,7 @@ public:
 
     // The radius times the larger of the object's world x and y scales.
     float worldRadius() const override;
+    float shapeRadius() const override { return radius_; }
 
 private:
     float radius_ = 0.5f;

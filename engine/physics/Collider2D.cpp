@@ -25,6 +25,7 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::Resized() {
+    if (world_) world_->Reshape(*this);
     transform().store().MarkMoved(transform().slot());
 }
 

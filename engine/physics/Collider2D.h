@@ -37,6 +37,8 @@ public:
         return OffsetCenter();
     }
     virtual float worldRadius() const = 0;
+    // The same before any scale: worldRadius() is this times the larger world x or y scale.
+    virtual float shapeRadius() const = 0;
 
     void Awake() override;
     void OnDestroy() override;
@@ -52,11 +54,9 @@ private:
     PhysicsWorld* world_ = nullptr;
     // Index of its world circle in the physics' flat list; -1 while unregistered.
     std::int32_t proxyId_ = -1;
-    std::int32_t treeId_ = -1;      // with the tree broadphase
-    std::int32_t nextOnSlot_ = -1;  // the next collider's proxy on the same transform
+    std::int32_t treeId_ = -1;  // with the tree broadphase
     glm::vec2 offset_{0.0f};
-    SpatialGrid::CellRange cells_;  // grid cells as of the last sync
-    std::uint32_t serial_ = 0;      // never reused within a world: pair keys stay unambiguous
+    std::uint32_t serial_ = 0;  // never reused within a world: pair keys stay unambiguous
     // Listener components of the object, refreshed when its component count changes.
     std::vector<TriggerListener*> listeners_;
     std::vector<Component*> listenerComponents_;

@@ -66,10 +66,17 @@ b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) const {
     return Box(p.center, p.radius);
 }
 
-void PhysicsWorld::Measure(Collider2D& c) {
-    Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
-    p.center = c.worldCenter();
-    p.radius = c.worldRadius();
+void PhysicsWorld::Measure(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    if (p.atOrigin && store_ && store_->isRoot(p.slot)) {
+        // A root's circle from the arrays alone: the numbers worldCenter and worldRadius give.
+        const glm::vec3& s = store_->scale(p.slot);
+        p.center = glm::vec2(store_->position(p.slot));
+        p.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+    } else {
+        p.center = p.collider->worldCenter();
+        p.radius = p.collider->worldRadius();
+    }
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
     constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
     if (!(std::abs(p.center.x) <= kMax && std::abs(p.center.y) <= kMax &&
@@ -103,16 +110,17 @@ void PhysicsWorld::Add(Collider2D& c) {
     }
     proxies_[id].collider = &c;
     c.proxyId_ = static_cast<std::int32_t>(id);
-    Measure(c);
-    const Proxy& p = proxies_[id];
+    LinkSlot(c);
+    Reshape(c);
+    Measure(id);
+    Proxy& p = proxies_[id];
     if (broadphase_ == Broadphase::Tree) {
         // The tree keeps our proxy index as its user data.
         // NOLINTNEXTLINE(performance-no-int-to-ptr)
         c.treeId_ = tree_.CreateProxy(BoundsOf(c), reinterpret_cast<void*>(std::uintptr_t{id}));
     } else {
-        grid_.Insert(id, p.center, p.radius, c.cells_);
+        grid_.Insert(id, p.center, p.radius, p.cells);
     }
-    LinkSlot(c);
     colliders_.push_back(&c);
     listenersStale_ = true;
 }
@@ -123,21 +131,29 @@ void PhysicsWorld::LinkSlot(Collider2D& c) {
     store_ = &store;
     const std::uint32_t slot = c.transform().slot();
     if (slot >= slotProxy_.size()) slotProxy_.resize(std::size_t{slot} + 1, -1);
-    c.nextOnSlot_ = slotProxy_[slot];
+    Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+    p.slot = slot;
+    p.nextOnSlot = slotProxy_[slot];
     slotProxy_[slot] = c.proxyId_;
+}
+
+void PhysicsWorld::Reshape(Collider2D& c) {
+    if (c.proxyId_ < 0) return;
+    Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+    p.shapeRadius = c.shapeRadius();
+    p.atOrigin = c.offset() == glm::vec2(0.0f);
 }
 
 void PhysicsWorld::UnlinkSlot(Collider2D& c) {
     const std::uint32_t slot = c.transform().slot();
     if (slot >= slotProxy_.size()) return;
     for (std::int32_t* link = &slotProxy_[slot]; *link >= 0;
-         link = &proxies_[static_cast<std::size_t>(*link)].collider->nextOnSlot_) {
+         link = &proxies_[static_cast<std::size_t>(*link)].nextOnSlot) {
         if (*link == c.proxyId_) {
-            *link = c.nextOnSlot_;
+            *link = proxies_[static_cast<std::size_t>(c.proxyId_)].nextOnSlot;
             break;
         }
     }
-    c.nextOnSlot_ = -1;
 }
 
 void PhysicsWorld::Remove(Collider2D& c) {
@@ -148,7 +164,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
             tree_.DestroyProxy(c.treeId_);
             c.treeId_ = -1;
         } else {
-            grid_.Remove(id, c.cells_);
+            grid_.Remove(id, proxies_[id].cells);
         }
         proxies_[id] = Proxy{};
         freeProxies_.push_back(id);
@@ -160,13 +176,13 @@ void PhysicsWorld::Remove(Collider2D& c) {
     std::erase_if(previous_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });
 }
 
-void PhysicsWorld::Sync(Collider2D& c) {
-    Measure(c);
-    const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
+void PhysicsWorld::SyncProxy(std::uint32_t id) {
+    Measure(id);
+    Proxy& p = proxies_[id];
     if (broadphase_ == Broadphase::Tree) {
-        tree_.MoveProxy(c.treeId_, Box(p.center, p.radius), b2Vec2(0.0f, 0.0f));
-    } else {
-        grid_.Move(static_cast<std::uint32_t>(c.proxyId_), p.center, p.radius, c.cells_);
+        tree_.MoveProxy(p.collider->treeId_, Box(p.center, p.radius), b2Vec2(0.0f, 0.0f));
+    } else if (!grid_.Keeps(p.center, p.radius, p.cells)) {
+        grid_.Move(id, p.center, p.radius, p.cells);
     }
 }
 
@@ -177,9 +193,9 @@ void PhysicsWorld::SyncMoved() {
         const std::uint32_t slot = store_->moved()[i];
         if (slot >= slotProxy_.size()) continue;
         for (std::int32_t id = slotProxy_[slot]; id >= 0;) {
-            Collider2D& c = *proxies_[static_cast<std::size_t>(id)].collider;
-            Sync(c);
-            id = c.nextOnSlot_;
+            const auto index = static_cast<std::uint32_t>(id);
+            SyncProxy(index);
+            id = proxies_[index].nextOnSlot;
         }
     }
     store_->ClearMoved();

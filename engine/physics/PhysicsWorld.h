@@ -43,6 +43,8 @@ public:
     // Called by the colliders.
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    // Its radius or offset changed.
+    void Reshape(Collider2D& collider);
     // Called by the scene: some object got a component, which may listen to triggers.
     void ComponentsChanged() { listenersStale_ = true; }
 
@@ -54,10 +56,17 @@ private:
     };
     // A collider's world circle, in a flat list that the broadphase indexes: queries test these
     // without visiting the colliders.
+    // What the sync of a moved root needs sits here too, so that the pass over the moved slots
+    // reads this list and the transforms' arrays, not the colliders.
     struct Proxy {
         glm::vec2 center{0.0f};
         float radius = 0.0f;
         Collider2D* collider = nullptr;
+        SpatialGrid::CellRange cells;  // grid cells as of the last sync
+        std::uint32_t slot = 0;        // its transform's
+        std::int32_t nextOnSlot = -1;  // the next collider on the same transform
+        float shapeRadius = 0.0f;
+        bool atOrigin = true;  // no offset: the centre is the transform's position
     };
 
     template <class Sink>
@@ -66,12 +75,12 @@ private:
     template <class Sink>
     void ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink);
     b2AABB BoundsOf(const Collider2D& c) const;
-    void Measure(Collider2D& c);
+    void Measure(std::uint32_t id);
+    void SyncProxy(std::uint32_t id);
 
     void SyncMoved();
     void LinkSlot(Collider2D& collider);
     void UnlinkSlot(Collider2D& collider);
-    void Sync(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);
     void CollectContacts();
     void Deliver(Collider2D& self, Collider2D& other, int kind);

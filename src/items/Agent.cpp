@@ -6,30 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-glm::vec3 Agent::Normalise(const glm::vec3& v) {
-    float length = glm::length(v);
-    return length > 1e-5f ? v / length : glm::vec3(0.0f);
-}
-
-glm::vec3 Agent::ClampLength(const glm::vec3& v, float maxLength) {
-    return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
-}
-
 void Agent::Start() {
     position = transform().position();
     direction = transform().up();
-}
-
-void Agent::ApplyForce(const glm::vec3& force) {
-    acceleration += force / mass;
-}
-
-glm::vec3 Agent::Seek(const glm::vec3& target) const {
-    return Normalise(target - position) * maxSpeed - velocity;
-}
-
-glm::vec3 Agent::Flee(const glm::vec3& predator) const {
-    return Normalise(position - predator) * maxSpeed - velocity;
 }
 
 void Agent::Wander() {

@@ -21,17 +21,27 @@ public:
     float wanderAngle = 0.0f;
     float boundaryRadius = 0.0f;
 
-    void ApplyForce(const glm::vec3& force);
-    glm::vec3 Seek(const glm::vec3& target) const;
-    glm::vec3 Flee(const glm::vec3& predator) const;
+    // Inline: each flocking Item calls these once or more per neighbour and frame.
+    void ApplyForce(const glm::vec3& force) { acceleration += force / mass; }
+    glm::vec3 Seek(const glm::vec3& target) const {
+        return Normalise(target - position) * maxSpeed - velocity;
+    }
+    glm::vec3 Flee(const glm::vec3& predator) const {
+        return Normalise(position - predator) * maxSpeed - velocity;
+    }
     void Wander();
     void Boundary();
     void Movement();
     void SetTransform();
 
     // The engine's vector rules, which the steering arithmetic reproduces exactly.
-    static glm::vec3 Normalise(const glm::vec3& v);
-    static glm::vec3 ClampLength(const glm::vec3& v, float maxLength);
+    static glm::vec3 Normalise(const glm::vec3& v) {
+        const float length = glm::length(v);
+        return length > 1e-5f ? v / length : glm::vec3(0.0f);
+    }
+    static glm::vec3 ClampLength(const glm::vec3& v, float maxLength) {
+        return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
+    }
 
     void Start() override;
 

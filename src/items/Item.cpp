@@ -79,6 +79,8 @@ glm::vec3 Item::Separation() {
         const std::vector<Item*>& list = body->ItemList;
         const std::uint32_t* slots = body->followerSlots().data();
         const engine::TransformStore& store = transform().store();
+        const glm::vec3* positions = store.positions();
+        const std::uint8_t* roots = store.roots();
         const std::size_t n = std::min(list.size(), body->followerSlots().size());
         // This Item's own index in the list, when the Body keeps it (it always does, the list
         // holds no empty slots): then the sweep needs the positions alone.
@@ -87,7 +89,8 @@ glm::vec3 Item::Separation() {
         for (std::size_t i = 0; i < n; ++i) {
             if (i == own) continue;
             if (!listed && (!list[i] || list[i] == this)) continue;
-            const glm::vec3 other = store.WorldPosition(slots[i]);
+            const std::uint32_t slot = slots[i];
+            const glm::vec3 other = roots[slot] ? positions[slot] : store.WorldPosition(slot);
             const glm::vec3 d = other - self;
             // Most followers are far: a squared test with margin skips the root, the exact
             // length decides.
