@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -47,6 +50,11 @@ public:
     virtual ~Object() { Registry::Release(handle_); }
 
     Handle handle() const { return handle_; }
+
+    // Every game object and component from the pool (see ObjectPool). The sized delete gets the
+    // size of the most derived class, as the destructor is virtual.
+    static void* operator new(std::size_t bytes) { return ObjectPool::Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) { ObjectPool::Free(block, bytes); }
 
 private:
     Handle handle_;

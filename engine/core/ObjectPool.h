@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+namespace engine {
+
+// Where game objects and components live: blocks of one size class side by side in large chunks,
+// so that the thousands of creatures of a crowd, made one after another, sit one after another
+// in memory and a frame's walk over them streams instead of hopping across the heap. Freed
+// blocks are reused for the next object of their size; chunks stay until the process ends.
+// Main thread only, as every engine object.
+class ObjectPool {
+public:
+    static void* Allocate(std::size_t bytes);
+    static void Free(void* block, std::size_t bytes);
+    // False under AddressSanitizer, which must see each object's own allocation.
+    static bool pooled();
+
+    // Size classes step by 16 bytes up to this; larger objects go to the general heap.
+    static constexpr std::size_t kLargest = 2048;
+};
+
+}  // namespace engine
