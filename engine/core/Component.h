@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -10,6 +11,11 @@ class GameObject;
 class Transform;
 class Routine;
 struct RoutineId;
+class Component;
+
+// Steps list[begin, end), components of one class, each started and live one in turn, as the
+// scene would. By index: an Update may add to the list.
+using UpdateRun = void (*)(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
 
 // Base of every behaviour. The scene calls, in this order over a component's life:
 // Awake (at creation, or at first activation of an inactive object), OnEnable, Start (once, before
@@ -61,7 +67,8 @@ private:
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
     bool hasUpdateWhilePaused_ = true;
-    const void* type_ = nullptr;  // TypeKey of the class it was added as
+    const void* type_ = nullptr;     // TypeKey of the class it was added as
+    UpdateRun updateRun_ = nullptr;  // for a class stepped in runs (see GameObject::AddComponent)
 };
 
 // One address per component class: an exact type test without RTTI.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -52,6 +53,13 @@ public:
         owned->hasUpdateWhilePaused_ =
             !std::is_same_v<decltype(&T::UpdateWhilePaused), void (Component::*)()>;
         owned->type_ = TypeKey<T>();
+        // A final class with many instances made one after another (the creatures of a crowd)
+        // may ask to be stepped in runs: one loop with a direct call instead of a virtual call
+        // per component. The order stays the scene's.
+        if constexpr (requires { T::kSteppedInRuns; }) {
+            static_assert(std::is_final_v<T>, "only a final class is stepped in runs");
+            if constexpr (T::kSteppedInRuns) owned->updateRun_ = &StepRun<T>;
+        }
         Attach(std::move(owned));
         return component;
     }
@@ -96,6 +104,9 @@ private:
     friend class Scene;
     friend class Transform;
 
+    template <class T>
+    static void StepRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
+
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
@@ -107,6 +118,16 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+void GameObject::StepRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->live_) continue;
+        T* typed = static_cast<T*>(c);
+        GuardedCall(*c, "Update", [typed] { typed->T::Update(); });
+    }
 }
 
 }  // namespace engine

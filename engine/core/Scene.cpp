@@ -109,9 +109,20 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     const std::size_t count = updaters_.size();  // components made during Update wait a frame
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count;) {
         Component* c = updaters_[i];
+        if (c && c->updateRun_) {
+            // Its neighbours of the same class, in the same order, in one loop. A component
+            // that an earlier one destroys or disables in this loop is skipped there as here.
+            std::size_t end = i + 1;
+            while (end < count && updaters_[end] && updaters_[end]->type_ == c->type_)
+                ++end;
+            c->updateRun_(updaters_, i, end);
+            i = end;
+            continue;
+        }
         if (c && c->started_ && c->live_) GuardedCall(*c, "Update", [c] { c->Update(); });
+        ++i;
     }
 }
 

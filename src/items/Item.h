@@ -19,6 +19,9 @@ class MapManager;
 // its place in the Body's ring.
 class Item final : public Agent {
 public:
+    // Thousands in a crowd, made one after another: stepped in runs by the scene.
+    static constexpr bool kSteppedInRuns = true;
+
     engine::SpriteRenderer* spriteRenderer = nullptr;
     bool hasFollowed = false;
     bool isHeadObject = false;
