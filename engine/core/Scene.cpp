@@ -14,7 +14,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 
 void Scene::Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,
                   std::unique_ptr<RoutineHost> routinesOwner, RoutineScheduler& routines) {
-    assert(!equipped() && objects_.empty() && physicsOwner && routinesOwner);
+    assert(!physics_ && objects_.empty() && physicsOwner && routinesOwner);
     physicsService_ = std::move(physicsOwner);
     routineHost_ = std::move(routinesOwner);
     physics_ = &physics;

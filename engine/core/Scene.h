@@ -41,11 +41,10 @@ public:
     bool inBatch() const { return batchDepth_ > 0; }
 
     // The physics world and the routines come from the modules above, which the core does not
-    // know: whoever makes a scene (SceneManager, through its service installer) equips it once,
-    // before its first object. The views are the same objects as the owners, by their own types.
+    // know: whoever makes a scene (SceneManager, through its equipper) equips it once, before its
+    // first object. `physics` and `routines` are the owners' objects by their own types.
     void Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,
                std::unique_ptr<RoutineHost> routinesOwner, RoutineScheduler& routines);
-    bool equipped() const { return physics_ != nullptr; }
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return *routines_; }
 
