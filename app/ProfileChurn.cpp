@@ -11,11 +11,11 @@
 
 #include "app/GameScenes.h"
 #include "app/Services.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "platform/headless/HeadlessPlatform.h"

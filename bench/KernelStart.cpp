@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefsStore.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/loop/SceneServices.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -51,6 +52,7 @@ void BM_PhysicsFrame(benchmark::State& state) {
     PhysicsWorld::defaultBroadphase =
         state.range(1) == 0 ? PhysicsWorld::Broadphase::Grid : PhysicsWorld::Broadphase::Tree;
     Random::InitState(1);
+    SceneServices::Install();  // no engine here: the scene's world is all this measures
     SceneManager::Register("bench", [](Scene&) {});
     SceneManager::LoadSceneNow("bench");
     Scene& scene = *SceneManager::GetActiveScene();

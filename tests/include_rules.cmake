@@ -16,6 +16,23 @@ foreach(rule IN LISTS rules)
     endforeach()
   endforeach()
 endforeach()
+# The build holds the layering of the engine's modules and the layers by giving each target only
+# the include folders it may use. A path from the including file's own folder, with "..", or from
+# the file system's root would walk around that: in the layered code every include of our own
+# names its path from the source root.
+foreach(layer IN ITEMS engine src platform app)
+  file(GLOB_RECURSE sources "${ROOT}/${layer}/*.h" "${ROOT}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "[\"<][^\">]*\\.\\." OR line MATCHES "[\"<]/"
+         OR (line MATCHES "\"" AND NOT line MATCHES "\"(engine|src|platform|app)/"))
+        file(RELATIVE_PATH name "${ROOT}" "${source}")
+        list(APPEND broken "${name}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 if(broken)
   list(JOIN broken "\n  " text)
   message(FATAL_ERROR "includes against the layering:\n  ${text}")

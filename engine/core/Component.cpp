@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -24,16 +24,16 @@ bool Component::isActiveAndEnabled() const {
     return awoken_ && enabled_ && gameObject_->activeInHierarchy();
 }
 
-RoutineId Component::StartCoroutine(Routine routine) {
-    return gameObject_->scene().routines().Start(*this, std::move(routine));
+RoutineId Component::StartCoroutine(Routine&& routine) {
+    return gameObject_->scene().routineHost().Start(*this, std::move(routine));
 }
 
 void Component::StopCoroutine(RoutineId id) {
-    gameObject_->scene().routines().Stop(id);
+    gameObject_->scene().routineHost().Stop(id);
 }
 
 void Component::StopAllCoroutines() {
-    gameObject_->scene().routines().StopAll(handle());
+    gameObject_->scene().routineHost().StopAll(handle());
 }
 
 void LogCallbackFault(const Component& component, const char* callback, const char* message) {

@@ -39,7 +39,7 @@ public:
     T* GetComponent() const;
 
     // Runs the routine at once up to its first wait; it belongs to this component from then on.
-    RoutineId StartCoroutine(Routine routine);
+    RoutineId StartCoroutine(Routine&& routine);
     void StopCoroutine(RoutineId id);
     void StopAllCoroutines();
 

@@ -9,8 +9,8 @@
 namespace engine {
 
 // Kept for the process: the object slot table (its generations keep links to destroyed objects
-// dead, and reused slots change no order), Screen (the platform's surface) and the log's echo
-// (a setting of the run).
+// dead, and reused slots change no order), Screen (the platform's surface), the log's echo (a
+// setting of the run) and the scene manager's equipper (wiring of the modules above).
 void CoreResets::Register() {
     StaticContext::Register("core", [](std::uint64_t seed) {
         // The scene goes first: its objects may still touch class-wide state as they end.

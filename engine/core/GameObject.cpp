@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include "engine/core/RoutineHost.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
@@ -44,7 +44,7 @@ void GameObject::RefreshActiveInHierarchy() {
                 scene_->WakeIfReady(c);
             } else {
                 // A deactivated object's routines end, as they would when it is destroyed.
-                scene_->routines().StopAll(c.handle());
+                scene_->routineHost().StopAll(c.handle());
             }
             scene_->RefreshLive(c);
         }

@@ -1,19 +1,25 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/routine/RoutineScheduler.h"
+#include "engine/core/RoutineHost.h"
+#include "engine/core/SceneService.h"
 
 namespace engine {
 
-Scene::Scene(std::string name, int buildIndex)
-    : name_(std::move(name)),
-      buildIndex_(buildIndex),
-      routines_(std::make_unique<RoutineScheduler>()),
-      physics_(std::make_unique<PhysicsWorld>()) {}
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+void Scene::Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,
+                  std::unique_ptr<RoutineHost> routinesOwner, RoutineScheduler& routines) {
+    assert(!physics_ && objects_.empty() && physicsOwner && routinesOwner);
+    physicsService_ = std::move(physicsOwner);
+    routineHost_ = std::move(routinesOwner);
+    physics_ = &physics;
+    routines_ = &routines;
+}
 
 Scene::~Scene() {
     for (Component* c : components_) {
@@ -25,9 +31,9 @@ Scene::~Scene() {
         if (c->awoken_) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
     }
     // Routine frames may hold links into objects: end them before the objects go.
-    routines_.reset();
+    routineHost_.reset();
     objects_.clear();
-    physics_.reset();
+    physicsService_.reset();
 }
 
 GameObject& Scene::CreateObject(std::string objectName, Transform* parent) {
@@ -54,7 +60,7 @@ void Scene::EndBatch() {
 
 void Scene::OnComponentAttached(Component& component) {
     components_.push_back(&component);
-    physics_->ComponentsChanged();
+    physicsService_->ComponentsChanged();
     if (component.hasUpdate_) updaters_.push_back(&component);
     if (component.hasLateUpdate_) lateUpdaters_.push_back(&component);
     if (component.hasUpdateWhilePaused_) pausedUpdaters_.push_back(&component);
@@ -157,7 +163,7 @@ void Scene::DestroyNow(GameObject& object) {
             GuardedCall(*c, "OnDisable", [c] { c->OnDisable(); });
         }
         if (c->awoken_) GuardedCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
-        routines_->StopAll(c->handle());
+        routineHost_->StopAll(c->handle());
         c->awoken_ = false;  // never twice, also when a child was queued on its own
     }
 }

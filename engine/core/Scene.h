@@ -16,7 +16,9 @@ class Component;
 class GameObject;
 class Transform;
 class PhysicsWorld;
+class RoutineHost;
 class RoutineScheduler;
+class SceneService;
 
 // Owns a scene's objects, their components, its colliders and its routines, and runs the
 // lifecycle phases of a frame over them. Everything in it ends with it.
@@ -40,6 +42,11 @@ public:
     void EndBatch();
     bool inBatch() const { return batchDepth_ > 0; }
 
+    // The physics world and the routines come from the modules above, which the core does not
+    // know: whoever makes a scene (SceneManager, through its equipper) equips it once, before its
+    // first object. `physics` and `routines` are the owners' objects by their own types.
+    void Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,
+               std::unique_ptr<RoutineHost> routinesOwner, RoutineScheduler& routines);
     PhysicsWorld& physics() { return *physics_; }
     TransformStore& transforms() { return transforms_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -66,6 +73,7 @@ private:
     void WakeIfReady(Component& component);
     void RefreshLive(Component& component);
     void DestroyNow(GameObject& object);
+    RoutineHost& routineHost() { return *routineHost_; }
 
     std::string name_;
     int buildIndex_;
@@ -81,8 +89,10 @@ private:
     std::vector<Component*> startWaiting_;
     std::vector<GameObject*> destroyQueue_;
     int batchDepth_ = 0;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RoutineHost> routineHost_;
+    std::unique_ptr<SceneService> physicsService_;
+    RoutineScheduler* routines_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
 };
 
 }  // namespace engine

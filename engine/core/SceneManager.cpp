@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct State {
     std::vector<Entry> registry;
     std::unique_ptr<Scene> active;
     std::optional<int> pending;
+    SceneEquipper equipper = nullptr;
 };
 
 State& S() {
@@ -39,6 +41,8 @@ void LoadIndexNow(int index) {
     s.active.reset();
     const Entry& entry = s.registry[static_cast<std::size_t>(index)];
     s.active = std::make_unique<Scene>(entry.name, index);
+    assert(s.equipper && "SceneManager::SetEquipper first (engine::SceneServices::Install)");
+    s.equipper(*s.active);
     s.active->BeginBatch();
     if (entry.builder) entry.builder(*s.active);
     s.active->EndBatch();
@@ -52,6 +56,10 @@ void SceneManager::Register(std::string name, SceneBuilder builder) {
         return;
     }
     S().registry.push_back(Entry{std::move(name), std::move(builder)});
+}
+
+void SceneManager::SetEquipper(SceneEquipper equipper) {
+    S().equipper = equipper;
 }
 
 void SceneManager::ClearRegistry() {

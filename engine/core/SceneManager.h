@@ -10,6 +10,8 @@ namespace engine {
 class Scene;
 
 using SceneBuilder = std::function<void(Scene& scene)>;
+// Gives a new scene its physics world and routines (Scene::Equip), before its builder runs.
+using SceneEquipper = void (*)(Scene& scene);
 
 // Scenes by name and build index (the order of registration). A load asked for during a frame
 // happens at the end of that frame; class-wide state is untouched by it.
@@ -17,6 +19,9 @@ class SceneManager {
 public:
     static void Register(std::string name, SceneBuilder builder);
     static void ClearRegistry();
+    // Set once by the module that puts the engine together (engine/loop); kept for the process,
+    // as it is wiring, not state.
+    static void SetEquipper(SceneEquipper equipper);
     static int sceneCount();
 
     // Deferred. An unknown name or index is logged and changes nothing (returns false).

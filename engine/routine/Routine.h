@@ -4,18 +4,12 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/RoutineHost.h"
 #include "engine/routine/Coroutine.h"
 
 namespace engine {
 
 struct RoutineState;
-
-// Identifies one started routine, for StopCoroutine.
-struct RoutineId {
-    std::uint64_t value = 0;
-    bool valid() const { return value != 0; }
-    friend bool operator==(const RoutineId&, const RoutineId&) = default;
-};
 
 // A timed routine: a coroutine that a component starts and the scene resumes between frames.
 // A routine can co_await WaitForSeconds, WaitForEndOfFrame or another Routine (which then runs

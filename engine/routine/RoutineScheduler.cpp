@@ -69,7 +69,7 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineId RoutineScheduler::Start(Component& owner, Routine&& routine) {
     Routine::Handle root = routine.release();
     if (!root) return {};
     if (!owner.gameObject().activeInHierarchy()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/routine/Routine.h"
 
@@ -30,16 +31,14 @@ struct RoutineState {
 
 // The routines of one scene. Resumes them in the order they were started; a routine whose owner
 // has gone (destroyed or deactivated) never resumes again.
-class RoutineScheduler {
+class RoutineScheduler final : public RoutineHost {
 public:
     RoutineScheduler() = default;
-    RoutineScheduler(const RoutineScheduler&) = delete;
-    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-    ~RoutineScheduler();
+    ~RoutineScheduler() override;
 
-    RoutineId Start(Component& owner, Routine routine);
-    void Stop(RoutineId id);
-    void StopAll(Handle owner);
+    RoutineId Start(Component& owner, Routine&& routine) override;
+    void Stop(RoutineId id) override;
+    void StopAll(Handle owner) override;
 
     void RunTimed();       // after Update: waits whose time has come
     void RunEndOfFrame();  // after LateUpdate

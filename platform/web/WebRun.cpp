@@ -4,10 +4,10 @@
 
 #include "app/GameScenes.h"
 #include "app/Services.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Url.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSystem.h"

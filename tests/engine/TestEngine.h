@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/EngineResets.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 

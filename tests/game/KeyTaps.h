@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/loop/Engine.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace sdltest {

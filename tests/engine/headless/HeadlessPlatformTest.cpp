@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "../TestEngine.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 #include "platform/headless/HeadlessPlatform.h"

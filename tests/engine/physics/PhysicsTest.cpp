@@ -120,6 +120,16 @@ TEST_P(PhysicsTest, TriggerEnterStayExitOverFrames) {
     EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter mover", "exit mover"}));
 }
 
+// The scene tells its world of every new component: a listener may come after its collider.
+TEST_P(PhysicsTest, AListenerAddedAfterItsColliderHearsTheOverlap) {
+    CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
+    Circle("other", {1.5f, 0}, 1.0f);
+    Frames(1);
+    Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
+    Frames(1);
+    EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter other"}));
+}
+
 TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
     CircleCollider2D& listenerCircle = Circle("listener", {0, 0}, 1.0f);
     Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/loop/Engine.h"
 
 #include <algorithm>
 
@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/loop/SceneServices.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
@@ -13,6 +14,10 @@
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
+
+Engine::Engine(Platform& platform) : platform_(&platform) {
+    SceneServices::Install();
+}
 
 void Engine::Frame(float unscaledStep) {
     const bool paused = Pause::held();

@@ -10,7 +10,9 @@ class Platform;
 // render.
 class Engine {
 public:
-    explicit Engine(Platform& platform) : platform_(&platform) {}
+    // Also installs the scenes' services (SceneServices), so that every scene loaded from here
+    // on has its physics world and routines.
+    explicit Engine(Platform& platform);
 
     // One frame of the given real duration (clamped to Time::kMaxStep).
     void Frame(float unscaledStep);
