@@ -32,7 +32,7 @@ struct RoutineState {
 // has gone (destroyed or deactivated) never resumes again.
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();
@@ -49,9 +49,11 @@ public:
 private:
     void Resume(RoutineState& state);
     void Reap();
+    void AddSpares();
 
     std::vector<std::unique_ptr<RoutineState>> states_;
     std::vector<std::unique_ptr<RoutineState>> spare_;  // finished states, reused by Start
+    std::size_t owned_ = 0;                             // states_ and spare_ together
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };
