@@ -32,6 +32,20 @@ std::size_t WholeMatchAllocations::steadyAllocations() const {
     return n;
 }
 
+std::size_t WholeMatchAllocations::steadyDeathFrames() const {
+    std::size_t n = 0;
+    for (std::size_t f = 1; f < 1 + steadyFrames(); ++f)
+        n += death[f] ? 1u : 0u;
+    return n;
+}
+
+std::size_t WholeMatchAllocations::steadyDeathAllocations() const {
+    std::size_t n = 0;
+    for (std::size_t f = 1; f < 1 + steadyFrames(); ++f)
+        n += death[f] ? perFrame[f] : 0;
+    return n;
+}
+
 std::size_t WholeMatchAllocations::endFrameAllocations() const {
     return ended && !perFrame.empty() ? perFrame.back() : 0;
 }
@@ -39,7 +53,7 @@ std::size_t WholeMatchAllocations::endFrameAllocations() const {
 std::string WholeMatchAllocations::steadyOffenders(std::size_t limit) const {
     std::string out;
     for (std::size_t f = 1; f < 1 + steadyFrames() && limit > 0; ++f) {
-        if (perFrame[f] == 0) continue;
+        if (perFrame[f] == 0 || death[f]) continue;
         out += "frame " + std::to_string(f) + ": " + std::to_string(perFrame[f]) + "; ";
         --limit;
     }
@@ -62,6 +76,7 @@ WholeMatchAllocations PlayWholeMatch(const std::string& mode, std::uint64_t seed
 
     WholeMatchAllocations result;
     result.perFrame.reserve(kFrameCap);
+    result.death.reserve(kFrameCap);
     {
         app::RunServices services(o);
         app::ResetGameState(o, seed);
@@ -71,6 +86,8 @@ WholeMatchAllocations PlayWholeMatch(const std::string& mode, std::uint64_t seed
         if (engine::SceneManager::LoadSceneNow(app::StartScene(o))) {
             ProfileLoader::EnsureLoaded();
             while (result.perFrame.size() < kFrameCap) {
+                const std::size_t deadBefore =
+                    MapManager::instance ? MapManager::instance->deathBodyInfo.size() : 0;
                 std::size_t counted = 0;
                 if (!result.perFrame.empty()) TraceNote("== frame");
                 {
@@ -80,6 +97,8 @@ WholeMatchAllocations PlayWholeMatch(const std::string& mode, std::uint64_t seed
                     counted = counting.count();
                 }
                 result.perFrame.push_back(counted);
+                result.death.push_back(MapManager::instance &&
+                                       MapManager::instance->deathBodyInfo.size() > deadBefore);
                 if (MapManager::instance && MapManager::instance->course.over()) {
                     result.ended = true;
                     TraceNote("== the frame above ended the match");
