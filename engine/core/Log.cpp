@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,8 +35,11 @@ struct Sink {
                 DropOldest();
             offset = 0;
         }
+        // An empty line counts as one byte here: at the very place being written, it is older than
+        // the lines behind it that the write covers.
         while (count > 0 && (count == Log::kSinkCapacity ||
-                             (At(0).offset < offset + size && offset < At(0).offset + At(0).size)))
+                             (At(0).offset < offset + std::max<std::size_t>(size, 1) &&
+                              offset < At(0).offset + std::max<std::size_t>(At(0).size, 1))))
             DropOldest();
         std::memcpy(bytes.get() + offset, text.data(), size);
         entries[(first + count) % Log::kSinkCapacity] = Entry{offset, size};
