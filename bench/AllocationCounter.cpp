@@ -65,12 +65,15 @@ void OnFree(const volatile void*) {}
 // glibc's allocator under its own names: the executable's malloc family wraps it, and everything
 // in the process (operator new, strdup, the C library) calls the wrappers.
 extern "C" {
+// glibc's own names for its allocator: reserved, and meant to be called from a wrapper like this.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 void* __libc_malloc(std::size_t size) noexcept;
 void* __libc_calloc(std::size_t count, std::size_t size) noexcept;
 void* __libc_realloc(void* block, std::size_t size) noexcept;
 void* __libc_memalign(std::size_t alignment, std::size_t size) noexcept;
 void* __libc_valloc(std::size_t size) noexcept;
 void* __libc_pvalloc(std::size_t size) noexcept;
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(std::size_t size) noexcept {
     Counted(size);
