@@ -1,15 +1,51 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace engine {
 namespace {
-// A ring of strings whose storage is reused, so logging in a steady frame seldom allocates.
+// The recent lines in one ring of bytes, made once: logging in a steady frame never allocates.
+// A new line drops the oldest ones whose bytes it needs; a line longer than the ring is cut.
 struct Sink {
-    std::vector<std::string> lines = std::vector<std::string>(Log::kSinkCapacity);
-    std::size_t next = 0;
+    struct Entry {
+        std::size_t offset = 0, size = 0;
+    };
+    static constexpr std::size_t kBytes = 128 * 1024;
+    std::unique_ptr<char[]> bytes{new char[kBytes]};  // untouched pages cost no memory
+    std::unique_ptr<Entry[]> entries{new Entry[Log::kSinkCapacity]};
+    std::size_t first = 0;  // oldest entry
     std::size_t count = 0;
+    std::size_t head = 0;  // where the next line's bytes go
+
+    const Entry& At(std::size_t i) const { return entries[(first + i) % Log::kSinkCapacity]; }
+    void DropOldest() {
+        first = (first + 1) % Log::kSinkCapacity;
+        --count;
+    }
+    void Add(std::string_view text) {
+        const std::size_t size = std::min(text.size(), kBytes);
+        std::size_t offset = head;
+        if (offset + size > kBytes) {
+            // The tail is skipped; the lines still in it are the oldest, and go first.
+            while (count > 0 && At(0).offset >= head)
+                DropOldest();
+            offset = 0;
+        }
+        // An empty line counts as one byte here: at the very place being written, it is older than
+        // the lines behind it that the write covers.
+        while (count > 0 && (count == Log::kSinkCapacity ||
+                             (At(0).offset < offset + std::max<std::size_t>(size, 1) &&
+                              offset < At(0).offset + std::max<std::size_t>(At(0).size, 1))))
+            DropOldest();
+        std::memcpy(bytes.get() + offset, text.data(), size);
+        entries[(first + count) % Log::kSinkCapacity] = Entry{offset, size};
+        ++count;
+        head = offset + size;
+    }
 };
 
 Sink& TheSink() {
@@ -64,19 +100,15 @@ void Log::Line(std::string_view text) {
         std::fputc('\n', stderr);
     }
     WriteToFile(text);
-    Sink& sink = TheSink();
-    sink.lines[sink.next].assign(text);
-    sink.next = (sink.next + 1) % kSinkCapacity;
-    if (sink.count < kSinkCapacity) ++sink.count;
+    TheSink().Add(text);
 }
 
 std::vector<std::string> Log::Lines() {
     const Sink& sink = TheSink();
     std::vector<std::string> out;
     out.reserve(sink.count);
-    const std::size_t first = (sink.next + kSinkCapacity - sink.count) % kSinkCapacity;
     for (std::size_t i = 0; i < sink.count; ++i)
-        out.push_back(sink.lines[(first + i) % kSinkCapacity]);
+        out.emplace_back(sink.bytes.get() + sink.At(i).offset, sink.At(i).size);
     return out;
 }
 
@@ -88,8 +120,9 @@ bool Log::Contains(std::string_view fragment) {
 }
 
 void Log::Clear() {
-    TheSink().next = 0;
+    TheSink().first = 0;
     TheSink().count = 0;
+    TheSink().head = 0;
 }
 
 void Log::SetEcho(bool echo) {

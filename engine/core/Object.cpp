@@ -12,6 +12,8 @@ Handle Registry::Acquire(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        // Room for every slot on the free list: a release in the middle of play never allocates.
+        if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
     }
     slots[index].object = object;
     return Handle{index, slots[index].generation};

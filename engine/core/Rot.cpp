@@ -1,5 +1,6 @@
 #include "engine/core/Rot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Trig.h"

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 // Room to move before the next rebuild, in cells on each side.
 constexpr int kGrowthMargin = 8;
-constexpr std::size_t kCellReserve = 16;
+// The most cells one circle is reckoned to touch: a circle as wide as two cells touches nine.
+constexpr std::size_t kCellsPerCircle = 9;
 }  // namespace
 
 SpatialGrid::CellRange SpatialGrid::RangeOf(glm::vec2 c, float r) const {
@@ -45,46 +46,121 @@ void SpatialGrid::Grow(const CellRange& needed) {
     span.y0 -= kGrowthMargin;
     span.x1 += kGrowthMargin;
     span.y1 += kGrowthMargin;
-    std::vector<std::vector<std::uint32_t>> old;
-    old.swap(cells_);
+    std::vector<std::uint32_t> old;
+    old.swap(heads_);
     const int oldX = originX_, oldY = originY_, oldW = width_, oldH = height_;
     originX_ = span.x0;
     originY_ = span.y0;
     width_ = span.x1 - span.x0 + 1;
     height_ = span.y1 - span.y0 + 1;
-    cells_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    // Room for a crowded cell up front: steady frames then never allocate.
-    for (auto& cell : cells_)
-        cell.reserve(kCellReserve);
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    heads_.assign(cells, kNone);
     for (int y = 0; y < oldH; ++y) {
-        for (int x = 0; x < oldW; ++x) {
-            cells_[Index(oldX + x, oldY + y)] =
-                std::move(old[static_cast<std::size_t>(y * oldW + x)]);
-        }
+        for (int x = 0; x < oldW; ++x)
+            heads_[Index(oldX + x, oldY + y)] = old[static_cast<std::size_t>(y * oldW + x)];
     }
+    ReservePool();
+}
+
+void SpatialGrid::ReservePool() {
+    // A chain has at most one chunk that is not full: the chunks in use are at most the cells
+    // that hold anything plus the ids in the cells over a chunk's room. Sized for that here,
+    // as the region grows or a circle comes, so that moves in play never outgrow it.
+    const std::size_t entries = live_ * kCellsPerCircle;
+    const std::size_t chunks = std::min(heads_.size(), entries) + entries / Chunk::kIds + 1;
+    if (chunks <= chunks_.capacity()) return;
+    chunks_.reserve(chunks);
+    freeChunks_.reserve(chunks);
+}
+
+std::uint32_t SpatialGrid::TakeChunk() {
+    if (freeChunks_.empty()) {
+        // A pool that runs dry doubles (an allocation, which a sized region never needs).
+        if (chunks_.size() == chunks_.capacity()) {
+            chunks_.reserve(std::max<std::size_t>(64, 2 * chunks_.capacity()));
+            freeChunks_.reserve(chunks_.capacity());
+        }
+        chunks_.emplace_back();
+        return static_cast<std::uint32_t>(chunks_.size() - 1);
+    }
+    const std::uint32_t c = freeChunks_.back();
+    freeChunks_.pop_back();
+    chunks_[c] = Chunk{};
+    return c;
+}
+
+void SpatialGrid::Append(std::uint32_t& head, std::uint32_t id) {
+    std::uint32_t* link = &head;
+    std::uint32_t last = kNone;
+    while (*link != kNone) {
+        last = *link;
+        link = &chunks_[last].next;
+    }
+    if (last == kNone || chunks_[last].count == Chunk::kIds) {
+        const std::uint32_t c = TakeChunk();  // may move the pool: the link is found again
+        if (last == kNone) {
+            head = c;
+        } else {
+            chunks_[last].next = c;
+        }
+        last = c;
+    }
+    Chunk& chunk = chunks_[last];
+    chunk.ids[chunk.count++] = id;
+}
+
+void SpatialGrid::EraseFrom(std::uint32_t& head, std::uint32_t id) {
+    std::uint32_t prev = kNone, c = head, i = 0;
+    for (; c != kNone; prev = c, c = chunks_[c].next) {
+        const Chunk& chunk = chunks_[c];
+        i = 0;
+        while (i < chunk.count && chunk.ids[i] != id)
+            ++i;
+        if (i < chunk.count) break;
+    }
+    if (c == kNone) return;
+    // Every later id moves down one place, across the chunks: the others keep their order, so
+    // queries stay stable.
+    for (;;) {
+        Chunk& chunk = chunks_[c];
+        for (; i + 1 < chunk.count; ++i)
+            chunk.ids[i] = chunk.ids[i + 1];
+        if (chunk.next == kNone) break;
+        chunk.ids[chunk.count - 1] = chunks_[chunk.next].ids[0];
+        prev = c;
+        c = chunk.next;
+        i = 0;
+    }
+    Chunk& lastChunk = chunks_[c];
+    if (--lastChunk.count > 0) return;
+    if (prev == kNone) {
+        head = kNone;
+    } else {
+        chunks_[prev].next = kNone;
+    }
+    freeChunks_.push_back(c);
 }
 
 void SpatialGrid::Add(std::uint32_t id, const CellRange& r) {
     for (int y = r.y0; y <= r.y1; ++y) {
         for (int x = r.x0; x <= r.x1; ++x)
-            cells_[Index(x, y)].push_back(id);
+            Append(heads_[Index(x, y)], id);
     }
 }
 
 void SpatialGrid::Erase(std::uint32_t id, const CellRange& r) {
     for (int y = r.y0; y <= r.y1; ++y) {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            auto& cell = cells_[Index(x, y)];
-            auto it = std::find(cell.begin(), cell.end(), id);
-            if (it != cell.end()) cell.erase(it);  // keeps the others' order: queries stay stable
-        }
+        for (int x = r.x0; x <= r.x1; ++x)
+            EraseFrom(heads_[Index(x, y)], id);
     }
 }
 
 void SpatialGrid::Insert(std::uint32_t id, glm::vec2 center, float radius, CellRange& range) {
     if (id >= marks_.size()) marks_.resize(static_cast<std::size_t>(id) + 1, 0);
+    ++live_;
     range = RangeOf(center, radius);
     if (!Covers(range)) Grow(range);
+    ReservePool();
     Add(id, range);
 }
 
@@ -98,6 +174,7 @@ void SpatialGrid::Move(std::uint32_t id, glm::vec2 center, float radius, CellRan
 }
 
 void SpatialGrid::Remove(std::uint32_t id, CellRange& range) {
+    if (live_ > 0) --live_;
     Erase(id, range);
     range = CellRange{};
 }

@@ -13,6 +13,10 @@ namespace engine {
 // integer id, sits in every cell its bounding box touches, so a query looks only at the cells its
 // own box touches; a circle that moves within its cells costs nothing. The region grows (a rare
 // rebuild) when something leaves it.
+//
+// A cell's ids, in the order they came, live in a chain of fixed chunks from one pool, sized as
+// the region grows and circles come: a crowded cell borrows what the empty ones leave, so circles
+// moving about (steady play) never allocate.
 class SpatialGrid {
 public:
     struct CellRange {
@@ -56,17 +60,33 @@ public:
         const std::uint32_t mark = ++queryMark_;
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
-                for (std::uint32_t id : cells_[Index(x, y)]) {
-                    std::uint32_t& seen = marks_[id];
-                    if (seen == mark) continue;
-                    seen = mark;
-                    if (!visit(id)) return;
+                for (std::uint32_t c = heads_[Index(x, y)]; c != kNone; c = chunks_[c].next) {
+                    const Chunk& chunk = chunks_[c];
+                    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+                        std::uint32_t& seen = marks_[chunk.ids[i]];
+                        if (seen == mark) continue;
+                        seen = mark;
+                        if (!visit(chunk.ids[i])) return;
+                    }
                 }
             }
         }
     }
 
+    // Chunks in the pool and those in use, for the tests.
+    std::size_t chunkCapacity() const { return chunks_.capacity(); }
+    std::size_t chunksInUse() const { return chunks_.size() - freeChunks_.size(); }
+
 private:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    // Every chunk of a chain is full but the last: 64 bytes, a cache line.
+    struct Chunk {
+        static constexpr std::uint32_t kIds = 14;
+        std::uint32_t ids[kIds];
+        std::uint32_t count = 0;
+        std::uint32_t next = kNone;
+    };
+
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y - originY_) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x - originX_);
@@ -75,10 +95,17 @@ private:
     void Grow(const CellRange& needed);
     void Add(std::uint32_t id, const CellRange& r);
     void Erase(std::uint32_t id, const CellRange& r);
+    void Append(std::uint32_t& head, std::uint32_t id);
+    void EraseFrom(std::uint32_t& head, std::uint32_t id);
+    std::uint32_t TakeChunk();
+    void ReservePool();
 
     float inverseCellSize_;
     int originX_ = 0, originY_ = 0, width_ = 0, height_ = 0;
-    std::vector<std::vector<std::uint32_t>> cells_;
+    std::vector<std::uint32_t> heads_;  // by cell: its first chunk, or kNone
+    std::vector<Chunk> chunks_;
+    std::vector<std::uint32_t> freeChunks_;
+    std::size_t live_ = 0;              // ids inserted and not removed
     std::vector<std::uint32_t> marks_;  // by id: the last query that saw it
     std::uint32_t queryMark_ = 0;
 };

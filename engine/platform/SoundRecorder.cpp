@@ -2,6 +2,11 @@
 
 namespace engine {
 
+SoundRecorder::SoundRecorder() {
+    for (std::string& slot : ring_)
+        slot.reserve(kNameRoom);
+}
+
 void SoundRecorder::PlayEffect(std::string_view name) {
     ring_[next_].assign(name);
     next_ = (next_ + 1) % kCapacity;

@@ -10,11 +10,14 @@
 namespace engine {
 
 // Plays nothing and remembers what it was asked to play: the sound of headless runs and tests.
-// Keeps the most recent effects in a ring whose strings are reused, so a long run neither grows
-// nor allocates once the ring has filled.
+// Keeps the most recent effects in a ring of strings made with room for any effect's name, so a
+// long run neither grows nor allocates.
 class SoundRecorder final : public SoundService {
 public:
     static constexpr std::size_t kCapacity = 256;
+    static constexpr std::size_t kNameRoom = 48;
+
+    SoundRecorder();
 
     void PlayEffect(std::string_view name) override;
     void PlayMusic(std::string_view name) override { music_.assign(name); }

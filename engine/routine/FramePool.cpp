@@ -11,9 +11,24 @@ namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled; larger ones are rare
 constexpr std::size_t kMaxCachedPerClass = 256;
+// The small classes, where every routine of the game falls, start with blocks in hand, and an
+// empty class gets a batch: a routine that first runs (or restarts itself) in the middle of play
+// then takes a block without a trip to the heap.
+constexpr std::size_t kWarmClasses = 4;
+constexpr std::size_t kBatch = 8;
+
+void Refill(std::vector<void*>& list, std::size_t c) {
+    list.reserve(kMaxCachedPerClass);
+    for (std::size_t i = 0; i < kBatch; ++i)
+        list.push_back(::operator new((c + 1) * kGranule));
+}
 
 struct Pool {
     std::vector<void*> free[kClasses];
+    Pool() {
+        for (std::size_t c = 0; c < kWarmClasses; ++c)
+            Refill(free[c], c);
+    }
     ~Pool() {
         for (auto& list : free) {
             for (void* block : list)
@@ -36,12 +51,10 @@ void* FramePool::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (c >= kClasses) return ::operator new(size);
     auto& list = ThePool().free[c];
-    if (!list.empty()) {
-        void* block = list.back();
-        list.pop_back();
-        return block;
-    }
-    return ::operator new((c + 1) * kGranule);
+    if (list.empty()) Refill(list, c);
+    void* block = list.back();
+    list.pop_back();
+    return block;
 }
 
 void FramePool::Release(void* block, std::size_t size) noexcept {

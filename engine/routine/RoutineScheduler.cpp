@@ -22,6 +22,10 @@ double WakeSlack(double seconds) {
     constexpr double kPerSecond = 2.0 / 16777216.0;  // twice the float step's worst rounding
     return kFixed + std::max(seconds, 0.0) * kPerSecond;
 }
+
+// States are made in batches, both lists with room for all of them: a routine started, or
+// restarting itself, in the middle of play allocates nothing (its frame comes from FramePool).
+constexpr std::size_t kStateBatch = 16;
 }  // namespace
 
 coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
@@ -63,6 +67,18 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     s.waitFrame = Time::frameCount;
 }
 
+RoutineScheduler::RoutineScheduler() {
+    AddSpares();
+}
+
+void RoutineScheduler::AddSpares() {
+    owned_ += kStateBatch;
+    states_.reserve(owned_);
+    spare_.reserve(owned_);
+    for (std::size_t i = 0; i < kStateBatch; ++i)
+        spare_.push_back(std::make_unique<RoutineState>());
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : states_) {
         if (s->root && !s->executing) s->root.destroy();
@@ -77,14 +93,10 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine&& routine) {
         root.destroy();
         return {};
     }
-    std::unique_ptr<RoutineState> state;
-    if (spare_.empty()) {
-        state = std::make_unique<RoutineState>();
-    } else {
-        state = std::move(spare_.back());
-        spare_.pop_back();
-        *state = RoutineState{};
-    }
+    if (spare_.empty()) AddSpares();
+    std::unique_ptr<RoutineState> state = std::move(spare_.back());
+    spare_.pop_back();
+    *state = RoutineState{};
     state->id = RoutineId{nextId_++};
     state->owner = owner.handle();
     state->ownerComponent = &owner;

@@ -33,7 +33,7 @@ struct RoutineState {
 // has gone (destroyed or deactivated) never resumes again.
 class RoutineScheduler final : public RoutineHost {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler() override;
 
     RoutineId Start(Component& owner, Routine&& routine) override;
@@ -48,9 +48,11 @@ public:
 private:
     void Resume(RoutineState& state);
     void Reap();
+    void AddSpares();
 
     std::vector<std::unique_ptr<RoutineState>> states_;
     std::vector<std::unique_ptr<RoutineState>> spare_;  // finished states, reused by Start
+    std::size_t owned_ = 0;                             // states_ and spare_ together
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -35,10 +33,9 @@ void ScaleTween::Begin(glm::vec3 toScale, float duration, float delay) {
 void ScaleTween::TakeOver() {
     moving_ = true;
     from_ = transform().localScale();
-    std::vector<ScaleTween*> all;
-    gameObject().GetComponents(all);
-    for (ScaleTween* other : all) {
-        if (other != this) other->Stop();
+    for (const auto& c : gameObject().components()) {
+        auto* other = dynamic_cast<ScaleTween*>(c.get());
+        if (other && other != this) other->Stop();
     }
 }
 

@@ -17,6 +17,9 @@ public:
     // jumps after the delay.
     static ScaleTween& ScaleTo(GameObject& target, glm::vec3 toScale, float duration,
                                float delay = 0.0f);
+    // Adds idle tweens until the object has `count`, so that its first ScaleTo calls (a pulse
+    // takes two) add no component in the middle of play.
+    static void Prepare(GameObject& target, int count);
 };
 
 }  // namespace engine

@@ -22,25 +22,43 @@ public:
     UiEvent& operator=(const UiEvent&) = delete;
 
     void AddListener(Listener listener) {
-        if (listener) listeners_.push_back(std::move(listener));
+        if (!listener) return;
+        // Added while the listeners run: it waits for the next call, and the running ones stay put.
+        (invoking_ > 0 ? added_ : listeners_).push_back(std::move(listener));
     }
-    void RemoveAllListeners() { listeners_.clear(); }
-    std::size_t listenerCount() const { return listeners_.size(); }
+    void RemoveAllListeners() {
+        added_.clear();
+        if (invoking_ > 0) {
+            cleared_ = true;  // the running listener lives until its call is over
+        } else {
+            listeners_.clear();
+        }
+    }
+    std::size_t listenerCount() const { return (cleared_ ? 0 : listeners_.size()) + added_.size(); }
 
     void Invoke(Args... args) {
-        // A listener may add or remove listeners: those added now wait for the next call, and the
-        // running one is a copy so the vector may move under it.
-        const std::size_t count = listeners_.size();
-        for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) {
-            Listener listener = listeners_[i];
+        // The listeners run in place, without a copy (a listener is a std::function, whose copy
+        // may allocate): the list does not change under them until the outermost call is over.
+        ++invoking_;
+        for (std::size_t i = 0; i < listeners_.size() && !cleared_; ++i) {
+            Listener& listener = listeners_[i];
             GuardedCall(*owner_, name_, [&] { listener(args...); });
         }
+        if (--invoking_ > 0) return;
+        if (cleared_) listeners_.clear();
+        cleared_ = false;
+        for (Listener& l : added_)
+            listeners_.push_back(std::move(l));
+        added_.clear();
     }
 
 private:
     const Component* owner_;
     const char* name_;
     std::vector<Listener> listeners_;
+    std::vector<Listener> added_;  // during a call
+    int invoking_ = 0;
+    bool cleared_ = false;
 };
 
 }  // namespace engine

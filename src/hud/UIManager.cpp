@@ -263,6 +263,10 @@ void UIManager::AddRankText() {
         if (text) text->text.reserve(16);
     }
     if (hintText) hintText->text.reserve(96);
+    // A pulse is a grow and a delayed shrink: two tweens each, made now rather than mid-play.
+    for (engine::Text* text : {timeText, startPlayTimeCutdownText}) {
+        if (text) engine::Tween::Prepare(text->gameObject(), 2);
+    }
     minString.reserve(16);
     secString.reserve(16);
 }

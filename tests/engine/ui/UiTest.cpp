@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "../TestEngine.h"
@@ -490,6 +491,37 @@ TEST_F(UiTest, ButtonClicksOnlyWhenReleasedOverItself) {
             << c.what;
         EXPECT_FALSE(Object("button").GetComponent<Button>()->pressed()) << c.what;
     }
+}
+
+// Listeners run in place: one that adds a listener or clears them all changes the list for the
+// next call only, and the one running is not destroyed under itself.
+TEST_F(UiTest, ListenersChangedDuringACallTakeEffectOnTheNext) {
+    std::vector<std::string> ran;
+    LoadUi([&](Transform& canvas) {
+        Button& button = Widget(canvas, "button", {0, 0}, {200, 100}).AddComponent<Button>();
+        UiEvent<>& click = button.onClick;
+        auto alive = std::make_shared<int>(1);
+        click.AddListener([&ran, &click] {
+            ran.push_back("adder");
+            if (ran.size() == 1) click.AddListener([&ran] { ran.push_back("added"); });
+        });
+        click.AddListener([&ran, &click, alive] {
+            ran.push_back("clearer");
+            if (ran.size() > 4) {
+                click.RemoveAllListeners();
+                click.AddListener([&ran] { ran.push_back("after clear"); });
+                ran.push_back(*alive == 1 ? "still alive" : "destroyed");
+            }
+        });
+        click.AddListener([&ran] { ran.push_back("last"); });
+    });
+    UiEvent<>& click = Object("button").GetComponent<Button>()->onClick;
+    for (int call = 0; call < 4; ++call)
+        click.Invoke();
+    EXPECT_EQ(ran, (std::vector<std::string>{"adder", "clearer", "last",         // first
+                                             "adder", "clearer", "still alive",  // cleared
+                                             "after clear", "after clear"}));
+    EXPECT_EQ(click.listenerCount(), 1u);
 }
 
 TEST_F(UiTest, FittedInputFieldShowsTheEndOfItsValueWhileEditing) {

@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "WholeMatch.h"
+
+namespace {
+
+// Whole matches, counted at malloc: after the first frame and before the one that ends the match,
+// a frame allocates nothing. The frames in which a Body dies are left out: destroying its objects
+// still allocates in the scene and the physics world (their pending queues and a copy of the
+// children), reported apart by BM_WholeMatchAllocations.
+TEST(WholeMatchAllocationTest, SteadyFramesAllocateNothing) {
+    for (const char* mode : {"relaxing", "battle"}) {
+        SCOPED_TRACE(mode);
+        const bench::WholeMatchAllocations match = bench::PlayWholeMatch(mode, 2);
+        ASSERT_TRUE(match.ended);
+        // A match that ends at once would prove nothing.
+        ASSERT_GT(match.steadyFrames(), 600u);
+        EXPECT_EQ(match.steadyAllocations() - match.steadyDeathAllocations(), 0u)
+            << match.steadyOffenders()
+            << " (SWARM_ALLOC_TRACE=1 and tools/alloc-callers say where)";
+    }
+}
+
+}  // namespace
