@@ -7,9 +7,9 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/Services.h"
-#include "engine/loop/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/loop/Engine.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/data/ProfileLoader.h"
 #include "src/match/MapManager.h"
@@ -53,8 +53,9 @@ std::size_t WholeMatchAllocations::endFrameAllocations() const {
 std::string WholeMatchAllocations::steadyOffenders(std::size_t limit) const {
     std::string out;
     for (std::size_t f = 1; f < 1 + steadyFrames() && limit > 0; ++f) {
-        if (perFrame[f] == 0 || death[f]) continue;
-        out += "frame " + std::to_string(f) + ": " + std::to_string(perFrame[f]) + "; ";
+        if (perFrame[f] == 0) continue;
+        out += "frame " + std::to_string(f) + (death[f] ? " (a death)" : "") + ": " +
+               std::to_string(perFrame[f]) + "; ";
         --limit;
     }
     return out;

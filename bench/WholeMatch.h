@@ -25,7 +25,7 @@ struct WholeMatchAllocations {
     std::size_t steadyDeathFrames() const;
     std::size_t steadyDeathAllocations() const;
     std::size_t endFrameAllocations() const;
-    // The steady frames without a death that allocated, as "frame: count", for a failure's message.
+    // The steady frames that allocated, as "frame: count", for a failure's message.
     std::string steadyOffenders(std::size_t limit = 10) const;
 };
 

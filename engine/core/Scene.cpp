@@ -10,7 +10,11 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+    // Room for a burst of deaths: destruction mid-match allocates nothing.
+    destroyQueue_.reserve(64);
+    destroyStack_.reserve(64);
+}
 
 void Scene::Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,
                   std::unique_ptr<RoutineHost> routinesOwner, RoutineScheduler& routines) {
@@ -151,10 +155,15 @@ void Scene::RunPausedUpdates() {
 }
 
 void Scene::DestroyNow(GameObject& object) {
-    // Copy: an OnDestroy below may re-parent.
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children)
-        DestroyNow(child->gameObject());
+    // The children as they are now, on a stack kept between frames: an OnDestroy below may
+    // re-parent, and a death allocates nothing. By index, as the nested calls push too.
+    const std::size_t base = destroyStack_.size();
+    const std::vector<Transform*>& children = object.transform().children();
+    destroyStack_.insert(destroyStack_.end(), children.begin(), children.end());
+    const std::size_t end = destroyStack_.size();
+    for (std::size_t i = base; i < end; ++i)
+        DestroyNow(destroyStack_[i]->gameObject());
+    destroyStack_.resize(base);
     object.destroyRequested_ = true;
     for (const auto& owned : object.components_) {
         Component* c = owned.get();

@@ -88,6 +88,7 @@ private:
     std::vector<Component*> startBatch_;
     std::vector<Component*> startWaiting_;
     std::vector<GameObject*> destroyQueue_;
+    std::vector<Transform*> destroyStack_;  // DestroyNow's children, nested calls on top
     int batchDepth_ = 0;
     std::unique_ptr<RoutineHost> routineHost_;
     std::unique_ptr<SceneService> physicsService_;

@@ -104,6 +104,9 @@ void PhysicsWorld::Add(Collider2D& c) {
     if (freeProxies_.empty()) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        // Room to free every proxy: a death releases its colliders without allocating.
+        if (freeProxies_.capacity() < proxies_.capacity())
+            freeProxies_.reserve(proxies_.capacity());
     } else {
         id = freeProxies_.back();
         freeProxies_.pop_back();

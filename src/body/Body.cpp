@@ -19,6 +19,7 @@
 #include "src/ai/BodyAIManager.h"
 #include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
+#include "src/data/PlayerData.h"
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
@@ -38,7 +39,20 @@ MatchView* View() {
 
 // ---- creation and naming --------------------------------------------------------------------
 
+namespace {
+
+// One reused buffer, with room for the longest name, made when the first Body wakes: a death in
+// the middle of a frame allocates nothing.
+std::string& DeathLine() {
+    static std::string line;
+    line.reserve(PlayerData::kMaxNameBytes + 32);
+    return line;
+}
+
+}  // namespace
+
 void Body::Awake() {
+    DeathLine();
     overlapResults.fill(nullptr);
     contactFilter = engine::ContactFilter2D::NoFilter();
     if (defendCircleCollider) circleRadius = defendCircleCollider->radius();
@@ -212,8 +226,7 @@ void Body::Die() {
         if (MapManager::instance) MapManager::instance->RemoveBody(this);
         if (MatchView* view = View()) view->ShowGameoverPanel();
     } else {
-        // One reused buffer: a death in the middle of a frame allocates nothing.
-        static std::string line;
+        std::string& line = DeathLine();
         line.assign(playerName).append("被击杀了");
         if (MatchView* view = View()) view->ShowHintPanel(line);
         SetDeath();

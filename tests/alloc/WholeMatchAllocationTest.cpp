@@ -7,9 +7,7 @@
 namespace {
 
 // Whole matches, counted at malloc: after the first frame and before the one that ends the match,
-// a frame allocates nothing. The frames in which a Body dies are left out: destroying its objects
-// still allocates in the scene and the physics world (their pending queues and a copy of the
-// children), reported apart by BM_WholeMatchAllocations.
+// a frame allocates nothing, also when Bodies die in it.
 TEST(WholeMatchAllocationTest, SteadyFramesAllocateNothing) {
     for (const char* mode : {"relaxing", "battle"}) {
         SCOPED_TRACE(mode);
@@ -17,7 +15,8 @@ TEST(WholeMatchAllocationTest, SteadyFramesAllocateNothing) {
         ASSERT_TRUE(match.ended);
         // A match that ends at once would prove nothing.
         ASSERT_GT(match.steadyFrames(), 600u);
-        EXPECT_EQ(match.steadyAllocations() - match.steadyDeathAllocations(), 0u)
+        ASSERT_GT(match.steadyDeathFrames(), 0u) << "no death to count";
+        EXPECT_EQ(match.steadyAllocations(), 0u)
             << match.steadyOffenders()
             << " (SWARM_ALLOC_TRACE=1 and tools/alloc-callers say where)";
     }
