@@ -41,8 +41,9 @@ serve-web: web
 	tools/web-serve --root $(WEB_BUILD)/site --host $(WEB_HOST) --port $(WEB_PORT)
 
 # The web version in Debian's Chromium on a phone's viewport, by touch.
-web-test: web
+web-test: web build
 	tools/web-test $(WEB_BUILD)/site
+	tests/web/same-match.sh $(BUILD)/swarm-arena $(WEB_BUILD)/platform/web/swarm-arena-node.js "1 2 3 4 5"
 
 # clang-tidy (.clang-tidy) over every source in the build's compile_commands.json.
 lint: bootstrap configure

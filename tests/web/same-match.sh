@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the same headless matches with the desktop binary and with the web build's code under
 # Node (build-web/platform/web/swarm-arena-node.js) and compares their --json output byte for
-# byte. Not part of make test: the two differ today (see docs/web.md, "The same match").
+# byte; make web-test runs it (see docs/web.md, "The same match").
 # usage: tests/web/same-match.sh [DESKTOP_BIN] [NODE_JS] [SEEDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
