@@ -3,32 +3,36 @@
 namespace engine {
 
 Handle Registry::Acquire(Object* object) {
-    auto& slots = slots_;
     auto& freeList = freeList_;
     std::uint32_t index;
     if (!freeList.empty()) {
         index = freeList.back();
         freeList.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-        // Room for every slot on the free list: a release in the middle of play never allocates.
-        if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
+        index = count_++;
+        if ((index >> kChunkBits) >= chunks_.size()) {
+            chunks_.push_back(std::make_unique<Slot[]>(kChunkSlots));
+            // Room for every slot on the free list: a release in the middle of play never
+            // allocates.
+            freeList.reserve(chunks_.size() * kChunkSlots);
+        }
     }
-    slots[index].object = object;
-    return Handle{index, slots[index].generation};
+    Slot& slot = SlotAt(index);
+    slot.object = object;
+    return Handle{index, slot.generation};
 }
 
 void Registry::Release(Handle handle) {
-    auto& slots = slots_;
-    if (handle.index >= slots.size() || slots[handle.index].generation != handle.generation) return;
-    slots[handle.index].object = nullptr;
-    ++slots[handle.index].generation;
+    if (handle.index >= count_) return;
+    Slot& slot = SlotAt(handle.index);
+    if (slot.generation != handle.generation) return;
+    slot.object = nullptr;
+    ++slot.generation;
     freeList_.push_back(handle.index);
 }
 
 std::size_t Registry::LiveCount() {
-    return slots_.size() - freeList_.size();
+    return count_ - freeList_.size();
 }
 
 }  // namespace engine

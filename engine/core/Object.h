@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/ObjectPool.h"
@@ -19,16 +20,21 @@ struct Handle {
 
 class Object;
 
-// Process-wide slot table behind every Ref<T>. Main thread only.
+// Process-wide slot table behind every Ref<T>. Main thread only. The slots sit in chunks that
+// never move, so a link may keep the address of its slot's generation and tell whether its target
+// lives by one comparison, without looking the slot up.
 class Registry {
 public:
     static Handle Acquire(Object* object);
     static void Release(Handle handle);
-    // Inline and guard-free: every Ref read in the match goes through here.
     static bool Alive(Handle handle) {
-        return handle.index < slots_.size() &&
-               slots_[handle.index].generation == handle.generation &&
-               slots_[handle.index].object != nullptr;
+        return handle.index < count_ && SlotAt(handle.index).generation == handle.generation &&
+               SlotAt(handle.index).object != nullptr;
+    }
+    // Where the generation of a slot handed out by Acquire lives, for as long as the process does;
+    // it changes when the slot's object goes.
+    static const std::uint32_t* GenerationOf(std::uint32_t index) {
+        return &SlotAt(index).generation;
     }
     static std::size_t LiveCount();
 
@@ -37,7 +43,13 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    static inline std::vector<Slot> slots_;
+    static constexpr std::uint32_t kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSlots = 1u << kChunkBits;
+    static Slot& SlotAt(std::uint32_t index) {
+        return chunks_[index >> kChunkBits][index & (kChunkSlots - 1)];
+    }
+    static inline std::vector<std::unique_ptr<Slot[]>> chunks_;
+    static inline std::uint32_t count_ = 0;
     static inline std::vector<std::uint32_t> freeList_;
 };
 

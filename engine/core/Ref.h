@@ -9,17 +9,21 @@
 namespace engine {
 
 // Weak link to a game object or component: reads as none once the target has been destroyed.
+// It keeps where its target's slot generation lives: a read is one comparison, no lookup.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : target_(target), handle_(target ? target->handle() : Handle{}) {}
+    Ref(T* target)
+        : target_(target),
+          generation_(target ? target->handle().generation : 0),
+          alive_(target ? Registry::GenerationOf(target->handle().index) : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const { return target_ && Registry::Alive(handle_) ? target_ : nullptr; }
+    T* get() const { return target_ && *alive_ == generation_ ? target_ : nullptr; }
     T* operator->() const {
         T* target = get();
         assert(target && "dereferencing a Ref whose target is gone");
@@ -36,7 +40,8 @@ public:
 
 private:
     T* target_ = nullptr;
-    Handle handle_;
+    std::uint32_t generation_ = 0;
+    const std::uint32_t* alive_ = nullptr;  // the slot's generation: equal while the target lives
 };
 
 }  // namespace engine
