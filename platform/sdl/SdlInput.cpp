@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Trig.h"
 
 namespace sdl {
 
@@ -189,7 +190,7 @@ std::optional<float> SdlInput::SteerAngle(const engine::InputState& input) {
     const float v = static_cast<float>((Held(input, KeyCode::Up) || Held(input, KeyCode::W)) -
                                        (Held(input, KeyCode::Down) || Held(input, KeyCode::S)));
     if (h == 0.0f && v == 0.0f) return std::nullopt;
-    const float degrees = std::atan2(v, h) * 57.29578f;
+    const float degrees = engine::Atan2(v, h) * 57.29578f;
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
