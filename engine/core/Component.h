@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +13,9 @@ class Transform;
 class Routine;
 struct RoutineId;
 class Component;
+
+template <class T>
+const void* TypeKey();
 
 // Steps list[begin, end), components of one class, each started and live one in turn, as the
 // scene would. By index: an Update may add to the list.
@@ -37,6 +41,12 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // This component as a T when it was added as one (T final), else none: no search, no cast.
+    template <class T>
+    T* As() {
+        static_assert(std::is_final_v<T>, "As<T> tells only the exact class");
+        return type_ == TypeKey<T>() ? static_cast<T*>(this) : nullptr;
+    }
 
     // Runs the routine at once up to its first wait; it belongs to this component from then on.
     RoutineId StartCoroutine(Routine&& routine);

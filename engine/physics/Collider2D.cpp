@@ -19,6 +19,16 @@ void Collider2D::Awake() {
     world_->Add(*this);
 }
 
+// The physics keeps whether each collider takes part beside its circle, so that a query skips the
+// ones that do not without visiting them.
+void Collider2D::OnEnable() {
+    if (world_) world_->SetLive(*this, true);
+}
+
+void Collider2D::OnDisable() {
+    if (world_) world_->SetLive(*this, false);
+}
+
 void Collider2D::OnDestroy() {
     if (world_) world_->Remove(*this);
     world_ = nullptr;

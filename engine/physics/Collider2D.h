@@ -20,6 +20,9 @@ class TriggerListener;
 class Collider2D : public Component {
 public:
     bool isTrigger = true;
+    // The game's component this collider stands for, when it says so (an Item names itself):
+    // whoever finds the collider in a query reaches it without searching the object.
+    Component* owner = nullptr;
 
     const glm::vec2& offset() const { return offset_; }
     void SetOffset(glm::vec2 offset) {
@@ -41,6 +44,8 @@ public:
     virtual float shapeRadius() const = 0;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 protected:

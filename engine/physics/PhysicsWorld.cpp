@@ -48,8 +48,8 @@ void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink
         const glm::vec2 d = me.center - other.center;
         const float r = me.radius + other.radius;
         if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
+        if (!other.live) return true;
         Collider2D* c = other.collider;
-        if (!c->participates()) return true;
         if (!useTriggers && c->isTrigger) return true;
         return sink(c);
     };
@@ -115,6 +115,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     c.proxyId_ = static_cast<std::int32_t>(id);
     LinkSlot(c);
     Reshape(c);
+    proxies_[id].live = c.isActiveAndEnabled();
     Measure(id);
     Proxy& p = proxies_[id];
     if (broadphase_ == Broadphase::Tree) {
@@ -138,6 +139,10 @@ void PhysicsWorld::LinkSlot(Collider2D& c) {
     p.slot = slot;
     p.nextOnSlot = slotProxy_[slot];
     slotProxy_[slot] = c.proxyId_;
+}
+
+void PhysicsWorld::SetLive(Collider2D& c, bool live) {
+    if (c.proxyId_ >= 0) proxies_[static_cast<std::size_t>(c.proxyId_)].live = live;
 }
 
 void PhysicsWorld::Reshape(Collider2D& c) {

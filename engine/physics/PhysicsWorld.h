@@ -45,6 +45,8 @@ public:
     void Remove(Collider2D& collider);
     // Its radius or offset changed.
     void Reshape(Collider2D& collider);
+    // It came to take part in queries and contacts, or ceased to (enabled and active).
+    void SetLive(Collider2D& collider, bool live);
     // Called by the scene: some object got a component, which may listen to triggers.
     void ComponentsChanged() { listenersStale_ = true; }
 
@@ -67,6 +69,7 @@ private:
         std::int32_t nextOnSlot = -1;  // the next collider on the same transform
         float shapeRadius = 0.0f;
         bool atOrigin = true;  // no offset: the centre is the transform's position
+        bool live = false;     // enabled, on an active object: participates()
     };
 
     template <class Sink>

@@ -295,8 +295,9 @@ bool Body::FindFollower() {
     bool result = true;
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* c = overlapResults[static_cast<std::size_t>(i)];
-        engine::GameObject& object = c->gameObject();
-        if (Item* item = object.GetComponent<Item>()) {
+        // An Item's collider names it; any other is searched as before.
+        Item* item = c->owner ? c->owner->As<Item>() : c->gameObject().GetComponent<Item>();
+        if (item) {
             tempItem = item;
             Body* owner = item->followedBody.get();
             if (!item->hasFollowed && !owner) {
@@ -307,7 +308,7 @@ bool Body::FindFollower() {
             }
             continue;
         }
-        engine::Transform* parent = object.transform().parent();
+        engine::Transform* parent = c->transform().parent();
         if (!parent) continue;
         if (Body* other = parent->gameObject().GetComponent<Body>()) {
             tempBody = other;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/body/Body.h"
 #include "src/items/FlockManager.h"
@@ -11,6 +12,7 @@
 
 void Item::Awake() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    if (auto* collider = GetComponent<engine::Collider2D>()) collider->owner = this;
 }
 
 void Item::ListIn(MapManager& arena, std::size_t index) {
