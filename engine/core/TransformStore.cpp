@@ -23,8 +23,10 @@ TransformId TransformStore::Acquire(Transform& owner) {
         moved_.push_back(0);
         owner_.push_back(nullptr);
         generation_.push_back(1);
-        // Room to free every slot: a death releases its transforms without allocating.
+        // Room to free every slot, and to list every slot as moved: neither a death nor a move
+        // allocates.
         if (free_.capacity() < owner_.capacity()) free_.reserve(owner_.capacity());
+        if (movedList_.capacity() < owner_.capacity()) movedList_.reserve(owner_.capacity());
     }
     position_[slot] = glm::vec3(0.0f);
     rot_[slot] = Rot{};

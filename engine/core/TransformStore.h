@@ -58,7 +58,7 @@ public:
     }
     void SetRoot(std::uint32_t slot, bool root) { root_[slot] = root ? 1 : 0; }
 
-    // Slots whose world values changed since the last TakeMoved, each once, in the order of their
+    // Slots whose world values changed since the last ClearMoved, each once, in the order of their
     // first change: the broadphase catches up with them in one pass.
     void MarkMoved(std::uint32_t slot) {
         if (moved_[slot]) return;
