@@ -58,12 +58,9 @@ double AtanUnit(double t) {
     return 2.0 * sum;
 }
 
-}  // namespace
-
-float Sin(float radians) {
-    if (!std::isfinite(radians)) return std::nanf("");
-    double r;
-    switch (Reduce(radians, r)) {
+// The sine of r plus `quarters` quarter turns.
+float SinOfQuarters(double r, int quarters) {
+    switch (quarters % 4) {
         case 0:
             return static_cast<float>(SinKernel(r));
         case 1:
@@ -75,19 +72,21 @@ float Sin(float radians) {
     }
 }
 
+}  // namespace
+
+float Sin(float radians) {
+    if (!std::isfinite(radians)) return std::nanf("");
+    double r;
+    const int quadrant = Reduce(radians, r);
+    return SinOfQuarters(r, quadrant);
+}
+
+// cos x = sin(x + a quarter turn).
 float Cos(float radians) {
     if (!std::isfinite(radians)) return std::nanf("");
     double r;
-    switch (Reduce(radians, r)) {
-        case 0:
-            return static_cast<float>(CosKernel(r));
-        case 1:
-            return static_cast<float>(-SinKernel(r));
-        case 2:
-            return static_cast<float>(-CosKernel(r));
-        default:
-            return static_cast<float>(SinKernel(r));
-    }
+    const int quadrant = Reduce(radians, r);
+    return SinOfQuarters(r, quadrant + 1);
 }
 
 float Atan2(float y, float x) {

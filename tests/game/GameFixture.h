@@ -20,6 +20,7 @@
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "src/ai/BodyAIManager.h"
 #include "src/analytics/AnalyticsOutbox.h"
 #include "src/analytics/GameAnalyticsManager.h"
 #include "src/analytics/UmengAnalyticsManager.h"
@@ -115,6 +116,14 @@ protected:
         return *MapManager::myBody;
     }
     static void Place(engine::Component& c, glm::vec2 p) { c.transform().SetPosition({p, 0.0f}); }
+    // A computer Body that stays where it is put.
+    static Body& StillRival(MapManager& map, glm::vec2 at) {
+        map.CreateAIBody();
+        Body& b = *map.gameBodyList.back();
+        b.AIManager->SetEnabled(false);
+        Place(b, at);
+        return b;
+    }
     void ExpectInvariants() {
         for (const std::string& v : MatchInvariants::Check(*MapManager::instance))
             ADD_FAILURE() << v;

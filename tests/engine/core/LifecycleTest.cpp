@@ -54,6 +54,17 @@ public:
     }
 };
 
+// A class the scene steps in runs, as it does the creatures of a crowd.
+class Stepper final : public Component {
+public:
+    static constexpr bool kSteppedInRuns = true;
+    void Update() override {
+        gCalls.push_back(gameObject().name + ".Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    std::function<void(Stepper&)> onUpdate;
+};
+
 class LifecycleTest : public ::testing::Test, public enginetest::EngineFixture {
 protected:
     void SetUp() override { gCalls.clear(); }
@@ -169,6 +180,45 @@ TEST_F(LifecycleTest, FaultInOneCallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(scene.Find("bad")->GetComponent<Thrower>()->updates, 2);
     EXPECT_EQ(Calls("good").back(), "LateUpdate");
     EXPECT_TRUE(Log::Contains("fault in Update of bad: boom"));
+}
+
+// Neighbours stepped in one run keep the scene's order among the others, and one that an earlier
+// one disables or a fault interrupts is handled as the one-by-one step would.
+TEST_F(LifecycleTest, ARunKeepsTheOrderAndSeesChangesMadeWithinIt) {
+    Load([](Scene& s) {
+        s.CreateObject("r1").AddComponent<Stepper>();
+        s.CreateObject("r2").AddComponent<Stepper>();
+        s.CreateObject("r3").AddComponent<Stepper>();
+        s.CreateObject("mid").AddComponent<Recorder>();
+        s.CreateObject("r4").AddComponent<Stepper>();
+    });
+    Frames(1);
+    gCalls.clear();
+    Frames(1);
+    std::vector<std::string> updates;
+    for (const std::string& c : gCalls) {
+        if (c.ends_with(".Update")) updates.push_back(c);
+    }
+    EXPECT_EQ(updates, (std::vector<std::string>{"r1.Update", "r2.Update", "r3.Update",
+                                                 "mid.Update", "r4.Update"}));
+    Scene& scene = *SceneManager::GetActiveScene();
+    Stepper* second = scene.Find("r2")->GetComponent<Stepper>();
+    scene.Find("r1")->GetComponent<Stepper>()->onUpdate = [second](Stepper&) {
+        second->SetEnabled(false);
+    };
+    second->onUpdate = [](Stepper&) {};
+    scene.Find("r3")->GetComponent<Stepper>()->onUpdate = [](Stepper&) {
+        throw std::runtime_error("boom");
+    };
+    gCalls.clear();
+    Frames(1);
+    updates.clear();
+    for (const std::string& c : gCalls) {
+        if (c.ends_with(".Update")) updates.push_back(c);
+    }
+    EXPECT_EQ(updates,
+              (std::vector<std::string>{"r1.Update", "r3.Update", "mid.Update", "r4.Update"}));
+    EXPECT_TRUE(Log::Contains("fault in Update of r3: boom"));
 }
 
 }  // namespace

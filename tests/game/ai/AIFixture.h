@@ -39,14 +39,6 @@ protected:
         MapManager::isGameover = false;
         return *body.AIManager;
     }
-    // A computer Body that never moves by itself.
-    Body& Dummy(MapManager& map, glm::vec2 at) {
-        map.CreateAIBody();
-        Body& body = *map.gameBodyList.back();
-        body.AIManager->SetEnabled(false);
-        Place(body, at);
-        return body;
-    }
     Item& ItemAt(MapManager& map, glm::vec2 at) {
         map.CreateRandomItem();
         Item& item = *map.itemList.back();

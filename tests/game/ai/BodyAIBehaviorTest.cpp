@@ -315,7 +315,7 @@ TEST_F(BodyAIBehaviorTest, AttackTimeLimitIsDrawnAtTheStartAndEndsTheChase) {
 
 TEST_F(BodyAIBehaviorTest, AttackEndsTheFrameAfterItsTargetIsDestroyed) {
     MapManager& map = Arena();
-    Body& victim = Dummy(map, {20, 0});
+    Body& victim = StillRival(map, {20, 0});
     BodyAIManager& ai = Rival(map, {0, 0});
     BodyAIManagerProbe s(ai);
     s.possibleArrayForAttack = &aitest::kOnlyNear;
@@ -351,8 +351,8 @@ TEST_F(BodyAIBehaviorTest, NearestBodyFallsBackToTheHeadOfTheList) {
     };
     MapManager& map = Arena();
     Body& player = *MapManager::myBody;
-    Body& b = Dummy(map, {0, 0});
-    Body& c = Dummy(map, {0, 0});
+    Body& b = StillRival(map, {0, 0});
+    Body& c = StillRival(map, {0, 0});
     BodyAIManager& ai = Rival(map, {0, 0});
     Body& attacker = BodyOf(ai);
     for (const Case& k : cases) {
@@ -378,7 +378,7 @@ TEST_F(BodyAIBehaviorTest, FollowerCountQueriesIncludeTheAttackerAndPreferTheEar
     };
     MapManager& map = Arena();
     BodyAIManager& ai = Rival(map, {0, 0});
-    Body& other = Dummy(map, {30, 0});  // listed in creation order: player, attacker, other
+    Body& other = StillRival(map, {30, 0});  // listed in creation order: player, attacker, other
     Body* const bodies[] = {MapManager::myBody.get(), &BodyOf(ai), &other};
     std::vector<Item*> pool;
     pool.reserve(12);

@@ -14,14 +14,6 @@ constexpr float kFrame = engine::Time::kDefaultStep;
 
 class BodyTest : public PlayFixture {
 protected:
-    // A computer Body that stays where it is put.
-    Body& Rival(MapManager& map, glm::vec2 at) {
-        map.CreateAIBody();
-        Body& b = *map.gameBodyList.back();
-        b.AIManager->SetEnabled(false);
-        Place(b, at);
-        return b;
-    }
     // Followers that never move and stand far from everything, so counts stay fixed.
     void GiveFollowers(MapManager& map, Body& body, int n, glm::vec2 corner) {
         for (int i = 0; i < n; ++i) {
@@ -81,7 +73,7 @@ TEST_F(BodyTest, FreeItemUnderTheCircleIsCapturedAndProtectedForOneSecond) {
     me.SetSkin("js4");
     Place(me, {0, 0});
     Item& item = FreeItemAt(map, {0.5f, 0});
-    Body& thief = Rival(map, {1.2f, 0});
+    Body& thief = StillRival(map, {1.2f, 0});
     Frames(1);
     ASSERT_EQ(me.ItemList.size(), 1u);
     EXPECT_EQ(me.ItemList.back(), &item);
@@ -115,7 +107,7 @@ TEST_F(BodyTest, TakeOverProtectsTheFollowerForAnotherSecond) {
     Place(me, {0, 0});
     Item& item = FreeItemAt(map, {0.5f, 0});
     item.isHeadObject = true;  // it stays where it is put
-    Body& thief = Rival(map, {1.2f, 0});
+    Body& thief = StillRival(map, {1.2f, 0});
     Frames(1);
     ASSERT_EQ(item.followedBody.get(), &me);
     int frames = 1;
@@ -126,7 +118,7 @@ TEST_F(BodyTest, TakeOverProtectsTheFollowerForAnotherSecond) {
     ASSERT_EQ(item.followedBody.get(), &thief);
     EXPECT_TRUE(item.isProtectState);
     Place(me, {-30, 0});
-    Body& third = Rival(map, {0.5f, -1.0f});
+    Body& third = StillRival(map, {0.5f, -1.0f});
     Frames(58);
     EXPECT_EQ(item.followedBody.get(), &thief) << "still protected";
     Frames(3);
@@ -137,7 +129,7 @@ TEST_F(BodyTest, ContactDamageFollowsTheFollowerCounts) {
     MapManager& map = Play(0, 0);
     Body& a = StillPlayer();
     Place(a, {0, 0});
-    Body& b = Rival(map, {1.5f, 0});
+    Body& b = StillRival(map, {1.5f, 0});
     GiveFollowers(map, a, 10, {-45, -25});
     GiveFollowers(map, b, 5, {45, -25});
     Frames(60);
@@ -163,7 +155,7 @@ TEST_F(BodyTest, HealingWaitsFiveQuietSecondsThenRuns) {
     EXPECT_EQ(me.denfendCircle->color, glm::vec4(0, 1, 0, 1));
 
     // A touch stops it and restarts the wait.
-    Body& rival = Rival(map, glm::vec2(me.transform().position()) + glm::vec2(1.5f, 0));
+    Body& rival = StillRival(map, glm::vec2(me.transform().position()) + glm::vec2(1.5f, 0));
     Frames(1);
     const float touched = me.bodyCurrentHealth;
     Place(rival, {40, 20});
@@ -188,8 +180,8 @@ TEST_F(BodyTest, ComputerBodyDiesOnceEvenWhenTwoBodiesHitIt) {
     MapManager& map = Play(0, 0);
     Body& me = StillPlayer();
     Place(me, {0, 0});
-    Body& victim = Rival(map, {1.5f, 0});
-    Body& other = Rival(map, {3.0f, 0});
+    Body& victim = StillRival(map, {1.5f, 0});
+    Body& other = StillRival(map, {3.0f, 0});
     GiveFollowers(map, me, 2, {-45, -25});
     GiveFollowers(map, other, 2, {45, -25});
     GiveFollowers(map, victim, 3, {45, 20});
@@ -224,7 +216,7 @@ TEST_F(BodyTest, ADyingBodyStillCountsAsContactButDiesOnce) {
     MapManager& map = Play(0, 0);
     Body& me = StillPlayer();
     Place(me, {0, 0});
-    Body& victim = Rival(map, {1.5f, 0});
+    Body& victim = StillRival(map, {1.5f, 0});
     GiveFollowers(map, me, 2, {-45, -25});
     Frames(1);
     me.ChangeHealth(-10.0f);
@@ -250,7 +242,7 @@ TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     MapManager& map = Play(0, 0);
     Body& me = StillPlayer();
     Place(me, {0, 0});
-    Body& killer = Rival(map, {1.5f, 0});
+    Body& killer = StillRival(map, {1.5f, 0});
     GiveFollowers(map, killer, 3, {45, 20});
     me.ChangeHealth(-79.99f);
     Frames(1);

@@ -28,13 +28,6 @@ protected:
         PlayFixture::TearDown();
     }
     int Heard(Sfx effect) const { return sound.Count(GameSound::Name(effect)); }
-    Body& Rival(MapManager& map, glm::vec2 at) {
-        map.CreateAIBody();
-        Body& b = *map.gameBodyList.back();
-        b.AIManager->SetEnabled(false);
-        Place(b, at);
-        return b;
-    }
     void FreeItemAt(MapManager& map, glm::vec2 at) {
         map.CreateRandomItem();
         Place(*map.itemList.back(), at);
@@ -70,7 +63,7 @@ TEST_F(SoundTest, ThePlayersCapturesHitsAndSkillsAndEveryDeathAreHeard) {
     ASSERT_EQ(me.ItemList.size(), 1u);
     EXPECT_EQ(Heard(Sfx::capture), 1);
 
-    Body& rival = Rival(map, {30, 20});
+    Body& rival = StillRival(map, {30, 20});
     Frames(10);  // past the moment in which a second capture would not be heard anyway
     FreeItemAt(map, {30.5f, 20});
     Frames(1);
