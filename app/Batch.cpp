@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataLock.h"
 #include "engine/platform/Files.h"
+#include "src/analytics/AnalyticsOutbox.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
 #include "src/data/JsonText.h"
@@ -158,9 +159,12 @@ Options ForSeed(const Options& o, std::uint64_t seed) {
     return each;
 }
 
-[[noreturn]] void WorkerMain(const Options& o, std::uint64_t first, std::uint64_t step, int fd) {
+[[noreturn]] void WorkerMain(const Options& o, const fs::path& outbox, std::uint64_t first,
+                             std::uint64_t step, int fd) {
     DefaultStopSignals();
     RunServices services(o);
+    // The events are the batch's, not the copy's, which goes when the batch ends.
+    AnalyticsOutbox::SetFolder(outbox);
     int code = 0;
     // A worker's share of the first hundred matches, then its last: memory must not grow between.
     double early = 0.0;
@@ -308,7 +312,7 @@ int Play(const Options& given, const fs::path& scratch) {
             close(fds[0]);
             for (const Worker& w : workers)
                 close(w.fd);
-            WorkerMain(own, o.seed + j, jobs, fds[1]);
+            WorkerMain(own, *o.dataDir, o.seed + j, jobs, fds[1]);
         }
         close(fds[1]);
         workers.push_back(Worker{pid, fds[0], {}});

@@ -36,6 +36,16 @@ State& TheState() {
     return state;
 }
 
+// Outside State: a Reset between matches keeps it.
+fs::path& TheFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+fs::path Folder() {
+    return TheFolder().empty() ? engine::Files::DataPath() : TheFolder();
+}
+
 std::string WallClockIso() {
     using namespace std::chrono;
     const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
@@ -162,7 +172,7 @@ bool Trim(const fs::path& file, std::uintmax_t size, const std::string& line) {
 // Opened, written in one append and closed per event: a crash loses at most the line being
 // written, and nothing stays open across scene loads or data-folder changes.
 void AppendLine(const std::string& line) {
-    const fs::path folder = engine::Files::DataPath();
+    const fs::path folder = Folder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     std::error_code statError;
@@ -210,7 +220,11 @@ void AnalyticsOutbox::Write(std::string_view service, std::string_view event,
 }
 
 fs::path AnalyticsOutbox::Path() {
-    return engine::Files::DataPath() / kFileName;
+    return Folder() / kFileName;
+}
+
+void AnalyticsOutbox::SetFolder(const fs::path& folder) {
+    TheFolder() = folder;
 }
 
 const std::vector<std::string>& AnalyticsOutbox::SentEvents() {

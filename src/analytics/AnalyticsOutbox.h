@@ -29,6 +29,9 @@ public:
                       const nlohmann::ordered_json& arguments);
 
     static std::filesystem::path Path();
+    // The folder of the file, when not the data folder's: a batch's worker plays on a copy of the
+    // profile but hands its events to the batch's data folder. Empty puts the data folder back.
+    static void SetFolder(const std::filesystem::path& folder);
     // The most recent events, oldest first: compact JSON objects without the time, so that a
     // seeded headless run prints the same record every time. Written or not, each is recorded.
     static const std::vector<std::string>& SentEvents();

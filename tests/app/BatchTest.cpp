@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,7 @@ protected:
 TEST_F(BatchTest, EveryRewardOfEveryWorkerReachesTheFile) {
     const fs::path data = root / "data";
     std::string first;
+    std::size_t outbox = 0;
     for (const char* jobs : {"1", "6", "6"}) {
         SCOPED_TRACE(std::string("--jobs ") + jobs);
         const int start = fs::exists(data) ? FileCoins(data) : -1;
@@ -124,6 +126,14 @@ TEST_F(BatchTest, EveryRewardOfEveryWorkerReachesTheFile) {
             EXPECT_EQ(before, start);
         }
         EXPECT_EQ(FileCoins(data), before + paid);
+        // The workers' events reach the folder's outbox, not only their copies'.
+        std::size_t events = 0;
+        for (const Json& m : matches)
+            events += m["analytics"].size();
+        outbox += events;
+        const std::optional<std::string> sent = engine::Files::ReadAll(data / "analytics.jsonl");
+        EXPECT_EQ(sent ? static_cast<std::size_t>(std::count(sent->begin(), sent->end(), '\n')) : 0,
+                  outbox);
         EXPECT_TRUE(TempIsEmpty());
         // The balances aside, the lines are those of one job.
         std::string lines;
