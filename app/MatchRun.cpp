@@ -231,6 +231,8 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = CompactJson(j);
+    if (UIManager::instance && UIManager::instance->gameoverPanel)
+        report.rewardCredited = UIManager::instance->gameoverPanel->creditedCoins;
     if (j.contains("ended")) {
         report.ended = j["ended"].get<bool>();
         report.endReason = j["endReason"].get<std::string>();

@@ -19,6 +19,8 @@ struct MatchReport {
     std::string endReason;
     int playerPlace = 0;
     int playerFollowers = 0;
+    // What the results panel paid into the profile (a batch applies it to its data folder).
+    int rewardCredited = 0;
 };
 
 // Plays one match of the "Play" scene (or the chosen scene) on the headless platform with a clean

@@ -16,6 +16,12 @@ public:
     static constexpr const char* kFileName = "analytics.jsonl";
     // Enough for many matches of a headless run; older entries drop off the front.
     static constexpr std::size_t kKeptEvents = 64;
+    // The file's bound: a line that would take it past kMaxBytes first drops the oldest lines,
+    // keeping the newest kTrimmedBytes at most, so the trimming comes once in many matches. Every
+    // process appending takes its turn (an flock on the folder), so none writes into a file that
+    // another has just replaced.
+    static constexpr std::size_t kMaxBytes = 256 * 1024;
+    static constexpr std::size_t kTrimmedBytes = kMaxBytes / 2;
 
     // Appends {"time","service","event","arguments"}; time is the wall clock in UTC
     // ("2025-01-31T12:34:56.789Z"). A failed write is logged once per kind and dropped.
@@ -23,6 +29,9 @@ public:
                       const nlohmann::ordered_json& arguments);
 
     static std::filesystem::path Path();
+    // The folder of the file, when not the data folder's: a batch's worker plays on a copy of the
+    // profile but hands its events to the batch's data folder. Empty puts the data folder back.
+    static void SetFolder(const std::filesystem::path& folder);
     // The most recent events, oldest first: compact JSON objects without the time, so that a
     // seeded headless run prints the same record every time. Written or not, each is recorded.
     static const std::vector<std::string>& SentEvents();

@@ -1,5 +1,6 @@
 #include "../GameFixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -215,6 +216,119 @@ TEST_F(AnalyticsTest, SentEventsKeepOnlyTheMostRecent) {
     EXPECT_EQ(Json::parse(sent.back())["arguments"]["score"], total - 1);
     EXPECT_EQ(AnalyticsOutbox::SentCount(), static_cast<std::size_t>(total));
     EXPECT_EQ(Outbox().size(), static_cast<std::size_t>(total));  // the file keeps them all
+}
+
+// The numbers ("n") of one writer's events in the outbox, in file order; every line must be a
+// whole event.
+std::vector<int> Numbers(const fs::path& file, int writer) {
+    std::vector<int> numbers;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const Json event = Json::parse(line, nullptr, false);
+        EXPECT_FALSE(event.is_discarded()) << line;
+        if (event.is_discarded()) continue;
+        if (event["arguments"].value("writer", -1) == writer)
+            numbers.push_back(event["arguments"].value("n", -1));
+    }
+    return numbers;
+}
+
+// The newest events survive whole and in order, ending with the last one written.
+void ExpectNewestRun(const std::vector<int>& numbers, int last) {
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(numbers.back(), last);
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        if (numbers[i] != numbers[i - 1] + 1) {
+            ADD_FAILURE() << "events " << numbers[i - 1] + 1 << " to " << numbers[i] - 1
+                          << " are missing from the kept lines";
+            return;
+        }
+    }
+}
+
+void WriteNumbered(int writer, int count) {
+    for (int n = 0; n < count; ++n)
+        AnalyticsOutbox::Write("test", "numbered", {{"writer", writer}, {"n", n}});
+}
+
+// Many matches' events, and a file left far beyond the bound by an older game (with a line cut
+// short at its end): the oldest lines go, the file stays within the bound, the newest are whole.
+TEST_F(AnalyticsTest, TheOutboxDropsItsOldestLinesAtItsBound) {
+    const fs::path file = AnalyticsOutbox::Path();
+    // About three times the bound in events of ~90 bytes.
+    const int count = static_cast<int>(3 * AnalyticsOutbox::kMaxBytes / 90);
+    std::uintmax_t largest = 0;
+    for (int n = 0; n < count; ++n) {
+        AnalyticsOutbox::Write("test", "numbered", {{"writer", 0}, {"n", n}});
+        largest = std::max(largest, fs::file_size(file));
+    }
+    EXPECT_LE(largest, AnalyticsOutbox::kMaxBytes);
+    const std::vector<int> numbers = Numbers(file, 0);
+    ExpectNewestRun(numbers, count - 1);
+    EXPECT_GT(numbers.front(), 0);  // some were dropped
+    // What a trim keeps is the newest half, so the next trim is many matches away.
+    EXPECT_GE(fs::file_size(file), AnalyticsOutbox::kTrimmedBytes / 2);
+
+    {
+        std::ofstream old(file, std::ios::trunc);
+        for (int n = 0; n < 20000; ++n)
+            old << R"({"time":"2020-01-01T00:00:00.000Z","service":"old","event":"e","arguments":{}})"
+                << '\n';
+        old << R"({"time":"2020-01-01T00:00:0)";
+    }
+    ASSERT_GT(fs::file_size(file), 4 * AnalyticsOutbox::kMaxBytes);
+    AnalyticsOutbox::Write("test", "numbered", {{"writer", 1}, {"n", 0}});
+    EXPECT_LE(fs::file_size(file), AnalyticsOutbox::kMaxBytes);
+    ExpectNewestRun(Numbers(file, 1), 0);
+    EXPECT_FALSE(fs::exists(dir / ".analytics.jsonl.trim"));
+}
+
+// Processes append at once (a batch's workers, a window and a headless run): the one that
+// trims must not drop lines the others write meanwhile, and each writer's kept events are its
+// newest, with no gap. Each round fills the file past its bound once, so the lines around that
+// one trim are still there to be checked.
+TEST_F(AnalyticsTest, ProcessesAppendingAtTheBoundLoseNoKeptLine) {
+    constexpr int kWriters = 4;
+    constexpr int kRounds = 8;
+    const int count = static_cast<int>(13 * AnalyticsOutbox::kMaxBytes / 10 / 90 / kWriters);
+    const fs::path file = AnalyticsOutbox::Path();
+    for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(file);
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> writers;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                // All begin together, so their lines interleave across the trim.
+                ::close(start[1]);
+                char go = 0;
+                if (::read(start[0], &go, 1) < 0) _exit(1);
+                WriteNumbered(writer, count);
+                _exit(0);
+            }
+            writers.push_back(pid);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t pid : writers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_LE(fs::file_size(file), AnalyticsOutbox::kMaxBytes);
+        std::size_t kept = 0;
+        for (int writer = 0; writer < kWriters; ++writer) {
+            SCOPED_TRACE("writer " + std::to_string(writer));
+            // The turns are not fair: a writer done well before the others may be dropped whole.
+            const std::vector<int> numbers = Numbers(file, writer);
+            if (!numbers.empty()) ExpectNewestRun(numbers, count - 1);
+            kept += numbers.size();
+        }
+        EXPECT_GT(kept, 0u);
+    }
 }
 
 }  // namespace
