@@ -29,7 +29,10 @@ public:
     // The frame drawn last (before it is presented) as a PNG file.
     bool SavePng(const std::filesystem::path& file, std::string& error) const;
 
-    void SetTextProbe(TextProbe* probe) { ui_.SetProbe(probe); }
+    void SetTextProbe(TextProbe* probe) {
+        world_.SetProbe(probe);
+        ui_.SetProbe(probe);
+    }
 
     std::size_t cachedTextures() const { return sprites_.size() + texts_.size(); }
     std::uint64_t createdTextures() const { return sprites_.created() + texts_.created(); }

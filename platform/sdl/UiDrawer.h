@@ -12,6 +12,7 @@ class Image;
 class InputField;
 class RectTransform;
 class Text;
+class TextMesh;
 class Transform;
 }  // namespace engine
 
@@ -21,11 +22,14 @@ class Painter;
 class SpriteTextures;
 
 // Told of every text just before it is drawn, with the frame so far behind it: how layout
-// checks see the texts as drawn.
+// checks see the texts as drawn. World labels (the names over the creatures) come first, as
+// the world is drawn before the canvases.
 class TextProbe {
 public:
     virtual ~TextProbe() = default;
     virtual void BeforeText(const engine::Text& text, const Quad& drawn, glm::vec4 colour) = 0;
+    virtual void BeforeWorldText(const engine::TextMesh& /*text*/, const Quad& /*drawn*/,
+                                 glm::vec4 /*colour*/) {}
 };
 
 // Draws every live canvas in creation order, each one's widgets in hierarchy order (parents

@@ -15,6 +15,7 @@
 #include "platform/sdl/SizeBuckets.h"
 #include "platform/sdl/SpriteTextures.h"
 #include "platform/sdl/TextTextures.h"
+#include "platform/sdl/UiDrawer.h"
 
 namespace sdl {
 
@@ -134,6 +135,7 @@ void WorldDrawer::DrawText(const engine::TextMesh& text) const {
     quad.xEdge = Axis(m, 0) * (static_cast<float>(block.size.x) * unitsPerPixel * pixelsPerUnit_);
     quad.yEdge = Axis(m, 1) * (static_cast<float>(block.size.y) * unitsPerPixel * pixelsPerUnit_);
     quad.origin = ToScreen(glm::vec3(m[3])) - (quad.xEdge + quad.yEdge) * 0.5f;
+    if (probe_) probe_->BeforeWorldText(text, quad, text.color);
     painter_->Draw(block.texture, quad, text.color);
 }
 

@@ -19,6 +19,7 @@ namespace sdl {
 
 class Painter;
 class SpriteTextures;
+class TextProbe;
 class TextTextures;
 
 // Draws the scene's world drawables through the main camera: floors, sprites, world texts and
@@ -31,6 +32,8 @@ public:
 
     WorldDrawer(Painter& painter, SpriteTextures& sprites, TextTextures& texts);
     void Draw(const engine::Scene& scene, const engine::Camera& camera);
+    // Null: none.
+    void SetProbe(TextProbe* probe) { probe_ = probe; }
 
 private:
     enum class Kind : std::uint8_t { Sprite, Text, Particles, Floor };
@@ -53,6 +56,7 @@ private:
     Painter* painter_;
     SpriteTextures* sprites_;
     TextTextures* texts_;
+    TextProbe* probe_ = nullptr;
     glm::vec3 eye_{0.0f};
     float pixelsPerUnit_ = 1.0f;
     glm::vec2 screenCentre_{0.0f};

@@ -76,6 +76,8 @@ void Body::Start() {
         SetName(GameData::GetPlayerName());
         GameData::isMybodyDeath = false;
     }
+    // Under the creature from the first frame: the frozen countdown does not move it there.
+    UpdateNameText();
 }
 
 void Body::SetSkin(const std::string& name) {

@@ -124,6 +124,35 @@ TEST_F(SdlInputTest, HeldArrowsAndWasdSteerLikeAJoystickDrag) {
     EXPECT_FALSE(steer);
 }
 
+// Each of the eight steering keys held alone: its heading (degrees, 0 right, counter-clockwise)
+// and the axes that the engine reads from it.
+TEST_F(SdlInputTest, EachSteeringKeyHeldAloneSteersItsOwnWay) {
+    struct Case {
+        SDL_Scancode key;
+        const char* name;
+        float heading, horizontal, vertical;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_W, "W", 90, 0, 1},   {SDL_SCANCODE_UP, "Up", 90, 0, 1},
+        {SDL_SCANCODE_A, "A", 180, -1, 0}, {SDL_SCANCODE_LEFT, "Left", 180, -1, 0},
+        {SDL_SCANCODE_S, "S", 270, 0, -1}, {SDL_SCANCODE_DOWN, "Down", 270, 0, -1},
+        {SDL_SCANCODE_D, "D", 0, 1, 0},    {SDL_SCANCODE_RIGHT, "Right", 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        steer.reset();
+        PushKey(SDL_KEYDOWN, c.key);
+        Frames(1);
+        ASSERT_TRUE(steer) << c.name << " does not steer";
+        EXPECT_NEAR(*steer, c.heading, 1e-3f) << c.name;
+        EXPECT_EQ(Input::GetAxis("Horizontal"), c.horizontal) << c.name;
+        EXPECT_EQ(Input::GetAxis("Vertical"), c.vertical) << c.name;
+        PushKey(SDL_KEYUP, c.key);
+        Frames(1);
+        EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << c.name << " released";
+        EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f) << c.name << " released";
+    }
+}
+
 TEST_F(SdlInputTest, TypedTextAndEditingKeysArrive) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

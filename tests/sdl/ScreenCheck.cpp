@@ -5,6 +5,10 @@
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -30,11 +34,15 @@ std::string PathOf(const engine::GameObject& object) {
     return path;
 }
 
-std::string Describe(const engine::Text& text) {
-    std::string shown = text.text;
+// The start of a text, for a fault's line.
+std::string Shown(const std::string& text) {
+    std::string shown = text;
     engine::utf8::Truncate(shown, 24);
-    return PathOf(text.gameObject()) + " \"" + shown +
-           (shown.size() < text.text.size() ? "...\"" : "\"");
+    return shown.size() < text.size() ? shown + "..." : shown;
+}
+
+std::string Describe(const engine::Text& text) {
+    return PathOf(text.gameObject()) + " \"" + Shown(text.text) + "\"";
 }
 
 std::string Px(const engine::Rect& r) {
@@ -71,6 +79,29 @@ glm::vec3 Rgb(Uint32 argb) {
     return glm::vec3(static_cast<float>((argb >> 16) & 0xFF),
                      static_cast<float>((argb >> 8) & 0xFF), static_cast<float>(argb & 0xFF)) /
            255.0f;
+}
+
+// Empty when the ink reads against the pixels behind it, else how badly it does not: more than a
+// sliver below the least contrast.
+std::string PoorContrast(const std::vector<Uint32>& behind, glm::vec4 colour) {
+    if (behind.empty()) return {};
+    std::size_t poor = 0;
+    float worst = 21.0f;
+    const glm::vec3 ink(colour);
+    for (Uint32 pixel : behind) {
+        const glm::vec3 back = Rgb(pixel);
+        // A translucent text is seen mixed with what lies behind it.
+        const float contrast = ScreenCheck::Contrast(glm::mix(back, ink, colour.w), back);
+        worst = std::min(worst, contrast);
+        if (contrast < ScreenCheck::kMinContrast) ++poor;
+    }
+    if (static_cast<float>(poor) <= kContrastShareAllowed * static_cast<float>(behind.size()))
+        return {};
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, " (%.2f:1 at worst, %.0f%% below %.1f:1)", worst,
+                  100.0f * static_cast<float>(poor) / static_cast<float>(behind.size()),
+                  ScreenCheck::kMinContrast);
+    return buffer;
 }
 
 // Every drawn Graphic in draw order: canvases in creation order, each one depth first.
@@ -115,12 +146,13 @@ std::size_t FirstShown(const std::vector<const engine::Graphic*>& order, glm::iv
 
 }  // namespace
 
-ScreenCheck::ScreenCheck(SDL_Renderer* renderer) : renderer_(renderer) {
+ScreenCheck::ScreenCheck(SDL_Renderer* renderer, const engine::Scene& scene)
+    : renderer_(renderer), scene_(&scene) {
     SDL_GetRendererOutputSize(renderer_, &screen_.x, &screen_.y);
 }
 
 std::vector<std::string> ScreenCheck::Run(sdl::SdlPlatform& platform, const engine::Scene& scene) {
-    ScreenCheck check(platform.renderer());
+    ScreenCheck check(platform.renderer(), scene);
     platform.drawer().SetTextProbe(&check);
     platform.drawer().Draw(scene);
     SDL_RenderFlush(platform.renderer());
@@ -134,20 +166,42 @@ float ScreenCheck::Contrast(glm::vec3 a, glm::vec3 b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-void ScreenCheck::BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) {
-    Drawn d{&text, Bounds(drawn), colour, {}};
-    // The frame so far, under the text's rect: what it is read against.
-    const int x0 = std::max(0, static_cast<int>(std::floor(d.rect.min.x)));
-    const int x1 = std::min(screen_.x, static_cast<int>(std::ceil(d.rect.max().x)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(d.rect.min.y)));
-    const int y1 = std::min(screen_.y, static_cast<int>(std::ceil(d.rect.max().y)));
+std::vector<Uint32> ScreenCheck::Behind(const engine::Rect& rect) const {
+    std::vector<Uint32> pixels;
+    const int x0 = std::max(0, static_cast<int>(std::floor(rect.min.x)));
+    const int x1 = std::min(screen_.x, static_cast<int>(std::ceil(rect.max().x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(rect.min.y)));
+    const int y1 = std::min(screen_.y, static_cast<int>(std::ceil(rect.max().y)));
     if (x1 > x0 && y1 > y0) {
         const SDL_Rect area{x0, screen_.y - y1, x1 - x0, y1 - y0};
-        d.behind.resize(static_cast<std::size_t>(area.w * area.h));
-        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, d.behind.data(),
-                             area.w * 4);
+        pixels.resize(static_cast<std::size_t>(area.w * area.h));
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), area.w * 4);
     }
-    texts_.push_back(std::move(d));
+    return pixels;
+}
+
+void ScreenCheck::BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) {
+    // The frame so far, under the text's rect: what it is read against.
+    const engine::Rect rect = Bounds(drawn);
+    texts_.push_back({&text, rect, colour, Behind(rect)});
+}
+
+void ScreenCheck::BeforeWorldText(const engine::TextMesh& text, const sdl::Quad& drawn,
+                                  glm::vec4 colour) {
+    const engine::Rect rect = Bounds(drawn);
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // The label's box from its own limits, not from what the drawer made of them.
+    const glm::mat4& m = text.transform().localToWorldMatrix();
+    const glm::vec2 anchor = camera->WorldToScreenPoint(glm::vec3(m[3]));
+    std::optional<engine::Rect> box;
+    if (text.maxWidth > 0.0f) {
+        const glm::vec2 size = glm::vec2(text.maxWidth * glm::length(glm::vec3(m[0])),
+                                         2.0f * text.characterSize * glm::length(glm::vec3(m[1]))) *
+                               camera->pixelsPerUnit();
+        box = engine::Rect{anchor - size * 0.5f, size};
+    }
+    labels_.push_back({&text, rect, box, anchor, colour, Behind(rect)});
 }
 
 std::vector<std::string> ScreenCheck::Faults() const {
@@ -183,6 +237,11 @@ std::vector<std::string> ScreenCheck::Faults() const {
                                  " " + Px(visible[j]->rect));
         }
     }
+    // The world is drawn under the canvases: a full-screen layer hides it whole.
+    if (firstShown == 0) {
+        for (const Label& l : labels_)
+            CheckLabel(l, faults);
+    }
     CheckButtons(faults);
     return faults;
 }
@@ -195,24 +254,50 @@ void ScreenCheck::CheckText(const Drawn& d, std::vector<std::string>& faults) co
                          " in " + Px(box));
     if (!Inside(d.rect, {{0, 0}, glm::vec2(screen_)}))
         faults.push_back("text leaves the screen: " + Describe(*d.text) + " " + Px(d.rect));
-    if (d.behind.empty()) return;
-    std::size_t poor = 0;
-    float worst = 21.0f;
-    const glm::vec3 ink(d.colour);
-    for (Uint32 pixel : d.behind) {
-        const glm::vec3 back = Rgb(pixel);
-        // A translucent text is seen mixed with what lies behind it.
-        const float contrast = Contrast(glm::mix(back, ink, d.colour.w), back);
-        worst = std::min(worst, contrast);
-        if (contrast < kMinContrast) ++poor;
+    if (const std::string poor = PoorContrast(d.behind, d.colour); !poor.empty())
+        faults.push_back("text hard to read: " + Describe(*d.text) + poor);
+}
+
+void ScreenCheck::CheckLabel(const Label& l, std::vector<std::string>& faults) const {
+    const engine::Rect screen{{0, 0}, glm::vec2(screen_)};
+    if (!Overlap(l.rect, screen)) return;  // a creature out of view
+    const std::string what = PathOf(l.text->gameObject()) + " \"" + Shown(l.text->text) + "\"";
+    if (l.box && !Inside(l.rect, *l.box))
+        faults.push_back("world text leaves its box: " + what + " drawn " + Px(l.rect) + " in " +
+                         Px(*l.box));
+    // Near the screen's edge a label is cut as its creature is; one whose place is in view is not.
+    const bool placeInView = l.box ? Inside(*l.box, screen) : Inside({l.anchor, {0, 0}}, screen);
+    if (placeInView && !Inside(l.rect, screen))
+        faults.push_back("world text leaves the screen: " + what + " " + Px(l.rect));
+    if (!Inside(l.rect, screen) || Crowded(l)) return;
+    if (const std::string poor = PoorContrast(l.behind, l.colour); !poor.empty())
+        faults.push_back("world text hard to read: " + what + poor);
+}
+
+bool ScreenCheck::Crowded(const Label& l) const {
+    const engine::Transform* own = &l.text->transform();
+    while (own->parent())
+        own = own->parent();
+    for (const Label& other : labels_) {
+        if (&other != &l && Overlap(other.rect, l.rect)) return true;
     }
-    if (static_cast<float>(poor) > kContrastShareAllowed * static_cast<float>(d.behind.size())) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, " (%.2f:1 at worst, %.0f%% below %.1f:1)", worst,
-                      100.0f * static_cast<float>(poor) / static_cast<float>(d.behind.size()),
-                      kMinContrast);
-        faults.push_back("text hard to read: " + Describe(*d.text) + buffer);
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const float ppu = camera->pixelsPerUnit();
+    for (const auto& object : scene_->objects()) {
+        if (!object->activeInHierarchy() || Within(object->transform(), *own)) continue;
+        const auto* sprite = object->GetComponent<engine::SpriteRenderer>();
+        if (!sprite || !sprite->isActiveAndEnabled() || sprite->color.w <= 0.0f) continue;
+        // The sprite's quad as the world drawer lays it.
+        const glm::mat4& m = object->transform().localToWorldMatrix();
+        sdl::Quad q;
+        q.xEdge = glm::vec2(m[0]) * (sprite->size.x * sprite->drawScale.x * ppu);
+        q.yEdge = glm::vec2(m[1]) * (sprite->size.y * sprite->drawScale.y * ppu);
+        q.origin = camera->WorldToScreenPoint(glm::vec3(m[3])) - q.xEdge * sprite->pivot.x -
+                   q.yEdge * sprite->pivot.y;
+        if (Overlap(Bounds(q), l.rect)) return true;
     }
+    return false;
 }
 
 void ScreenCheck::CheckButtons(std::vector<std::string>& faults) const {

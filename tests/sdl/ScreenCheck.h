@@ -2,6 +2,7 @@
 
 #include <SDL_render.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@
 
 namespace engine {
 class Scene;
-}
+class TextMesh;
+}  // namespace engine
 namespace sdl {
 class SdlPlatform;
 }
@@ -24,7 +26,11 @@ namespace sdltest {
 // - no two visible texts overlap, and none leaves its box or the screen (the extent as drawn,
 //   after fitting or wrapping, with the font's own metrics);
 // - every visible text has a contrast of at least 4.5:1 (WCAG) against the pixels drawn behind it;
-// - every visible button lies wholly on the screen, and nothing drawn later covers its centre.
+// - every visible button lies wholly on the screen, and nothing drawn later covers its centre;
+// - every world label (a name over a creature) stays within its box (its width limit, two lines
+//   tall, centred on it), and on the screen where its box is; one wholly on the screen has the
+//   contrast of a text against its own creature and the floor (where another creature or name
+//   passes under it, it is not judged: the world moves). Labels may overlap the HUD.
 // What lies under the topmost full-screen layer (a dim overlay, the backdrop) counts as hidden.
 class ScreenCheck final : public sdl::TextProbe {
 public:
@@ -37,6 +43,8 @@ public:
     static float Contrast(glm::vec3 a, glm::vec3 b);
 
     void BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) override;
+    void BeforeWorldText(const engine::TextMesh& text, const sdl::Quad& drawn,
+                         glm::vec4 colour) override;
 
 private:
     struct Drawn {
@@ -46,14 +54,30 @@ private:
         std::vector<Uint32> behind;  // ARGB under the rect, clipped to the screen
     };
 
-    explicit ScreenCheck(SDL_Renderer* renderer);
+    struct Label {
+        const engine::TextMesh* text;
+        engine::Rect rect;                // as drawn, screen pixels
+        std::optional<engine::Rect> box;  // none without a width limit
+        glm::vec2 anchor;                 // the label's own point on the screen
+        glm::vec4 colour;
+        std::vector<Uint32> behind;
+    };
+
+    ScreenCheck(SDL_Renderer* renderer, const engine::Scene& scene);
+    // Whether another creature's sprite or name lies under the label.
+    bool Crowded(const Label& l) const;
+    // ARGB of the frame so far under the rect, clipped to the screen.
+    std::vector<Uint32> Behind(const engine::Rect& rect) const;
     std::vector<std::string> Faults() const;
     void CheckText(const Drawn& d, std::vector<std::string>& faults) const;
+    void CheckLabel(const Label& l, std::vector<std::string>& faults) const;
     void CheckButtons(std::vector<std::string>& faults) const;
 
     SDL_Renderer* renderer_;
+    const engine::Scene* scene_;
     glm::ivec2 screen_{0};
     std::vector<Drawn> texts_;
+    std::vector<Label> labels_;
 };
 
 }  // namespace sdltest

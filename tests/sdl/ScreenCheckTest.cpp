@@ -25,6 +25,9 @@
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -360,8 +363,27 @@ protected:
         return t;
     }
 
+    // A creature of the world at the screen's centre with its name under it, seen by the camera.
+    static engine::TextMesh& WorldName(engine::Scene& scene, const std::string& name,
+                                       float maxWidth, glm::vec4 creature) {
+        GameObject& camera = scene.CreateObject("Main Camera");
+        camera.tag = "MainCamera";
+        camera.transform().SetPosition({0.0f, 0.0f, -10.0f});
+        camera.AddComponent<engine::Camera>();  // 27 pixels a unit at 960 x 540
+        auto& body = scene.CreateObject("Body").AddComponent<engine::SpriteRenderer>();
+        body.size = {6.0f, 3.0f};
+        body.color = creature;
+        GameObject& label = scene.CreateObject("NameText", &body.transform());
+        auto& text = label.AddComponent<engine::TextMesh>();
+        text.text = name;
+        text.characterSize = 1.0f;
+        text.maxWidth = maxWidth;
+        return text;
+    }
+
     static constexpr glm::vec4 kWhite{1, 1, 1, 1};
     static constexpr glm::vec4 kInk{0.1f, 0.1f, 0.15f, 1};
+    static constexpr glm::vec4 kDark{0.1f, 0.12f, 0.16f, 1};
     std::optional<ScreenFixture> fixture;
     std::function<void(engine::Scene&, GameObject&)> build;
     GameObject* canvas_ = nullptr;
@@ -451,6 +473,24 @@ TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
          [](engine::Scene& s, GameObject& c) {
              Label(Box(s, c, "Clock", {200, 50}, {0, 280}), "02:00", 40, kWhite);
          }},
+        {"a translucent white count on a grey box: 7:1 opaque, about 2:1 as seen", "hard to read",
+         [](engine::Scene& s, GameObject& c) {
+             GameObject& box = Box(s, c, "Count", {200, 60}, {0, 0});
+             Panel(box, {0.35f, 0.35f, 0.35f, 1});
+             Label(Box(s, box, "Text", {180, 50}, {0, 0}), "128", 36, {1, 1, 1, 0.3f});
+         }},
+        {"the same count opaque", "",
+         [](engine::Scene& s, GameObject& c) {
+             GameObject& box = Box(s, c, "Count", {200, 60}, {0, 0});
+             Panel(box, {0.35f, 0.35f, 0.35f, 1});
+             Label(Box(s, box, "Text", {180, 50}, {0, 0}), "128", 36, kWhite);
+         }},
+        {"a long name over a creature with no width limit", "world text leaves the screen",
+         [](engine::Scene& s, GameObject&) { WorldName(s, LongName("Rival"), 0.0f, kDark); }},
+        {"the same name fitted to five units", "",
+         [](engine::Scene& s, GameObject&) { WorldName(s, LongName("Rival"), 5.0f, kDark); }},
+        {"a white name over a white creature", "world text hard to read",
+         [](engine::Scene& s, GameObject&) { WorldName(s, "Rival", 5.0f, kWhite); }},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> faults = Faults(c.build);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 #include "src/ai/BodyAIManager.h"
 #include "src/hud/UIManager.h"
@@ -55,6 +56,23 @@ TEST_F(BodyTest, JoystickTurnsAndMovesThePlayer) {
     EXPECT_EQ(me.transform().position().x, 50.0f);
     EXPECT_NEAR(me.transform().position().y, 0.0f, 1e-6f);
     EXPECT_EQ(me.transform().position().z, 0.0f);
+}
+
+// Through the frozen countdown too, each name and health bar hang under their creature, not on it.
+TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
+    GameData::itemCount = 0;
+    GameData::aiCount = 3;
+    engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
+    Frames(2);
+    ASSERT_TRUE(MapManager::isGameover) << "still counting down";
+    ASSERT_EQ(MapManager::instance->gameBodyList.size(), 4u);
+    for (const Body* b : MapManager::instance->gameBodyList) {
+        const glm::vec3 p = b->transform().position();
+        EXPECT_EQ(b->nameText->transform().position(), p + glm::vec3(0.0f, -1.3f, 0.0f))
+            << b->playerName;
+        EXPECT_EQ(b->healthBar->transform().position(), p + glm::vec3(-0.5f, -1.7f, 0.0f))
+            << b->playerName;
+    }
 }
 
 TEST_F(BodyTest, StartsHeadingUpAndTouchUpStops) {

@@ -166,6 +166,86 @@ TEST_F(UIManagerTest, HintShowsForTwoSeconds) {
     EXPECT_FALSE(hud.hintPanel->gameObject().activeSelf());
 }
 
+// What the HUD shows over a short scripted match, read from its own widgets: the follower
+// counter keeps counting, the health bar follows every hit and the healing, the speed button's
+// recharge image empties over the whole twelve-second block (not the five-second effect), and the
+// clock turns yellow at 30 s and red at 15 s.
+TEST_F(UIManagerTest, AShortMatchAsTheHudShowsIt) {
+    GameData::gameMode = GameMode::battle;
+    MapManager& map = Play(0, 0);
+    UIManager& hud = *UIManager::instance;
+    Body& me = StillPlayer();
+    const engine::Image& bar = *hud.healthInbar;
+    const engine::Image& speed = *hud.speedImage;
+    auto follow = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            map.CreateRandomItem();
+            Item& item = *map.itemList.back();
+            item.isHeadObject = true;  // stays where it is put, far from the player
+            Place(item, {-45.0f, -25.0f + 0.6f * static_cast<float>(me.ItemList.size())});
+            me.AddItem(&item);
+        }
+    };
+    int frame = 0;  // frames since play started
+    auto at = [&](double second) {
+        const int target = static_cast<int>(second * 60.0 + 0.5);
+        Frames(target - frame);
+        frame = target;
+    };
+    // The recharge image is full on the frame after the press and empties over twelve seconds.
+    auto speedFill = [&] { return 1.0f - static_cast<float>(frame - 1) / 60.0f / 12.0f; };
+    const glm::vec4 white(1.0f), yellow(1, 0.92157f, 0.01569f, 1), red(1, 0, 0, 1);
+    auto expectHud = [&](const char* count, const char* clock, glm::vec4 colour) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        EXPECT_EQ(hud.scoreText->text, count);
+        EXPECT_EQ(hud.timeText->text, clock);
+        EXPECT_EQ(hud.timeText->color, colour);
+        // The last frame of healing may overshoot the full health by a frame's worth.
+        EXPECT_FLOAT_EQ(bar.fillAmount(), std::min(me.healthPart, 1.0f))
+            << "health " << me.bodyCurrentHealth;
+    };
+
+    hud.timeSec = 33.0f;  // the next tick shows 00:32
+    follow(2);
+    hud.SpeedUp();
+    at(0.75);
+    expectHud("2", "02:00", white);
+    EXPECT_EQ(bar.fillAmount(), 1.0f);
+    EXPECT_TRUE(speed.gameObject().activeSelf());
+    EXPECT_NEAR(speed.fillAmount(), speedFill(), 0.002f);
+    at(1.25);
+    me.ChangeHealth(-20.0f);
+    at(1.75);
+    expectHud("2", "00:32", white);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.75f);
+    at(2.25);
+    follow(3);
+    at(3.25);
+    me.ChangeHealth(-40.0f);
+    expectHud("5", "00:30", yellow);
+    EXPECT_FLOAT_EQ(bar.fillAmount(), 0.25f);
+    at(6.75);  // the speed-up itself is over; its block is not
+    expectHud("5", "00:27", yellow);
+    EXPECT_EQ(me.currentSpeedScale, 1.0f);
+    EXPECT_TRUE(speed.gameObject().activeSelf());
+    EXPECT_NEAR(speed.fillAmount(), speedFill(), 0.002f);
+    at(9.75);  // five quiet seconds after the first hit: healing
+    expectHud("5", "00:24", yellow);
+    EXPECT_GT(bar.fillAmount(), 0.5f);
+    at(11.75);
+    EXPECT_TRUE(speed.gameObject().activeSelf());
+    EXPECT_NEAR(speed.fillAmount(), speedFill(), 0.002f);
+    EXPECT_GT(speed.fillAmount(), 0.0f) << "the button still recharges";
+    at(12.75);
+    EXPECT_FALSE(speed.gameObject().activeSelf()) << "ready again";
+    at(14.25);
+    follow(1);
+    at(14.75);
+    expectHud("6", "00:19", yellow);
+    at(18.75);
+    expectHud("6", "00:15", red);
+}
+
 TEST_F(UIManagerTest, SkillButtonsByMode) {
     struct Case {
         GameMode mode;

@@ -2,6 +2,7 @@
 #include "../KeyTaps.h"
 
 #include "engine/platform/SoundRecorder.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -91,6 +92,30 @@ TEST_F(SoundTest, ThePlayersCapturesHitsAndSkillsAndEveryDeathAreHeard) {
     hud.ShowGameoverPanel();  // the clock's last run may end it again
     EXPECT_EQ(Heard(Sfx::death), 2);
     EXPECT_EQ(Heard(Sfx::end), 1);
+}
+
+// Healing is the health going up, every frame for seconds: it shows (the circle turns green, the
+// bar grows) but is not heard as a hit; the next hit is.
+TEST_F(SoundTest, HealingIsSilentAndTheNextHitIsHeard) {
+    MapManager& map = Play(0, 0);
+    Body& me = StillPlayer();
+    // Healing needs followers; these stand far away.
+    for (int i = 0; i < 3; ++i) {
+        map.CreateRandomItem();
+        Item& item = *map.itemList.back();
+        item.isHeadObject = true;
+        Place(item, {-45.0f, -25.0f + 0.6f * static_cast<float>(i)});
+        me.AddItem(&item);
+    }
+    me.ChangeHealth(-30.0f);
+    EXPECT_EQ(Heard(Sfx::hit), 1);
+    Frames(5 * 60 + 120);  // five quiet seconds, then two of healing
+    EXPECT_GT(me.bodyCurrentHealth, 50.0f + 10.0f);
+    EXPECT_EQ(me.denfendCircle->color, glm::vec4(0, 1, 0, 1)) << "the healing look";
+    EXPECT_FLOAT_EQ(UIManager::instance->healthInbar->fillAmount(), me.healthPart);
+    EXPECT_EQ(Heard(Sfx::hit), 1) << "healing sounded as a hit";
+    me.ChangeHealth(-1.0f);
+    EXPECT_EQ(Heard(Sfx::hit), 2);
 }
 
 TEST_F(SoundTest, ButtonsClickAndTheMuteSwitchIsKeptAndShown) {
