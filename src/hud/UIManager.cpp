@@ -17,6 +17,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/Texts.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
@@ -118,7 +119,7 @@ engine::Routine UIManager::ShowTimeCutDown() {
         co_await ShowTimeCutDown();
         co_return;
     }
-    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = "Go!";
+    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = Texts::Get(TextId::countdownGo);
     GameSound::Play(Sfx::go);
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(0.6f);
@@ -244,7 +245,7 @@ void UIManager::EndMatch(MatchEnd why) {
     }
     if (GameData::HasRated() == 0 && engine::Random::Range(0, 3) == 1) {
         if (AndroidNativeManager::instance)
-            AndroidNativeManager::instance->ShowSelectDialog("有建议需要反馈吗？");
+            AndroidNativeManager::instance->ShowSelectDialog(Texts::Get(TextId::feedbackQuestion));
     }
 }
 
@@ -293,13 +294,10 @@ void UIManager::RefreshRankText() {
             continue;
         }
         const Body* body = list[k];
-        std::string& text = row->text;
-        text.clear();
-        AppendNumber(text, static_cast<long long>(k + 1));
-        text += ": ";
-        text += body->playerName;
-        text += ' ';
-        AppendNumber(text, static_cast<long long>(body->ItemList.size()));
+        Texts::Format(row->text, TextId::rankingRow,
+                      {{Slot::place, static_cast<long long>(k + 1)},
+                       {Slot::name, body->playerName},
+                       {Slot::count, static_cast<long long>(body->ItemList.size())}});
         row->color = body->isMyBody ? kRankYellow : kWhite;
     }
 }
