@@ -113,13 +113,16 @@ engine::Routine UIManager::ShowTimeCutDown() {
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(1.0f);
     SetTextNumber(startPlayTimeCutdownText, cutTime);
+    countdownNumber_ = true;
     --cutTime;
     if (cutTime >= 1) {
         GameSound::Play(Sfx::countdown);  // the last number gives way to "Go!" at once
         co_await ShowTimeCutDown();
         co_return;
     }
-    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = Texts::Get(TextId::countdownGo);
+    countdownWord_ = TextId::countdownGo;
+    countdownNumber_ = false;
+    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
     GameSound::Play(Sfx::go);
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(0.6f);
@@ -158,6 +161,11 @@ engine::Routine UIManager::UpdateTimeText() {
         timeText->text += secString;
     }
     if (!MapManager::isGameover) StartCoroutine(UpdateTimeText());
+}
+
+void UIManager::Relabel() {
+    if (startPlayTimeCutdownText && !countdownNumber_)
+        startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
 }
 
 void UIManager::ChangePossibleArray() {

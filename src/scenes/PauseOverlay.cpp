@@ -47,6 +47,7 @@ PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound) {
         m->BackToWelcome();
     });
     AddSoundButton(scene, panel, sound, {{1, 1}, {1, 1}, {56, 56}, {-16, -16}});
+    AddLanguageButton(scene, panel, {{0, 1}, {0, 1}, {100, 48}, {16, -16}});
 
     menu.panel = &overlay;
     overlay.SetActive(false);

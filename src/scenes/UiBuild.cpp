@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "src/data/TextLabel.h"
+#include "src/frontend/LanguageSwitch.h"
 #include "src/sound/GameSound.h"
 
 namespace scenes::ui {
@@ -75,6 +76,14 @@ engine::Text& AddLine(engine::GameObject& o, TextId text, int size, engine::Text
     engine::Text& t = AddLine(o, Texts::Get(text), size, align, fit);
     TextLabel::Attach(t, text);
     return t;
+}
+
+engine::Button& AddLanguageButton(engine::Scene& scene, engine::GameObject& parent,
+                                  const Place& place, int labelSize) {
+    engine::GameObject& o = Widget(scene, parent, "LanguageButton", place);
+    engine::Button& button = AddButton(scene, o, "UI/Button", TextId::languageSwitch, labelSize);
+    button.onClick.AddListener([] { LanguageSwitch::Toggle(); });
+    return button;
 }
 
 engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,

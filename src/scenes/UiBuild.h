@@ -50,6 +50,9 @@ engine::Text& AddLine(engine::GameObject& o, const std::string& text, int size,
 engine::Text& AddLine(engine::GameObject& o, TextId text, int size,
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                       engine::TextFit fit = engine::TextFit::ShrinkLine);
+// The small "中文 / EN" button that switches the language at once.
+engine::Button& AddLanguageButton(engine::Scene& scene, engine::GameObject& parent,
+                                  const Place& place, int labelSize = 22);
 // A stretched layer over the whole parent: a dim backdrop that also stops presses.
 engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,
                              glm::vec4 colour);

@@ -143,6 +143,8 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.battleButton = &BuildModeButton(scene, canvas, "BattleButton", 150, "UI/ButtonBattle",
                                             "UI/IconBattle", TextId::battleMode);
 
+    AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 48}, {24, -34}});
+
     // Under the shop, which covers the whole screen while it is open.
     AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
 
