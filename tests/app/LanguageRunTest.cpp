@@ -3,13 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "GameProcess.h"
+#include "engine/platform/SqlitePrefsStore.h"
 
 namespace {
 
@@ -83,3 +86,55 @@ TEST_F(LanguageRunTest, UnknownLanguageExitsTwoWithTheUsage) {
 }
 
 }  // namespace
+
+// The window on a first start takes the system's language and keeps it in the preferences; a
+// later start on another locale keeps the choice, and --lang holds for one run without storing.
+TEST_F(LanguageRunTest, WindowChoosesFromTheLocaleOnceAndKeepsIt) {
+    struct Start {
+        const char* locale;
+        std::vector<std::string> extra;
+        const char* stored;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Start> starts;
+    };
+    const char* lang = std::getenv("LANG");
+    const std::string savedLang = lang ? lang : "";
+    const Case cases[] = {
+        {"Chinese system", {{"zh_CN.UTF-8", {}, "zh"}, {"en_US.UTF-8", {}, "zh"}}},
+        {"English system", {{"en_US.UTF-8", {}, "en"}, {"zh_TW.UTF-8", {}, "en"}}},
+        {"no locale", {{"", {}, "en"}}},
+        {"flag for one run", {{"zh_CN.UTF-8", {"--lang", "en"}, nullptr}, {"en_GB", {}, "en"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = folder / std::to_string(runs++);
+        for (const Start& start : c.starts) {
+            SCOPED_TRACE(start.locale);
+            ::unsetenv("LC_ALL");
+            ::unsetenv("LC_MESSAGES");
+            ::setenv("LANG", start.locale, 1);
+            std::vector<std::string> args{
+                "--software", "--frames",   "2", "--screenshot", (folder / "shot.png").string(),
+                "--data-dir", data.string()};
+            args.insert(args.end(), start.extra.begin(), start.extra.end());
+            apptest::GameProcess game(args, /*offscreen=*/true);
+            const int status = game.Wait();
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.err;
+            std::unique_ptr<engine::SqlitePrefsStore> prefs =
+                engine::SqlitePrefsStore::OpenReadOnly(data / "prefs.db");
+            ASSERT_TRUE(prefs);
+            if (start.stored) {
+                EXPECT_EQ(prefs->GetString("swarmLanguage"), start.stored);
+            } else {
+                EXPECT_FALSE(prefs->HasKey("swarmLanguage"));
+            }
+        }
+    }
+    if (lang) {
+        ::setenv("LANG", savedLang.c_str(), 1);
+    } else {
+        ::unsetenv("LANG");
+    }
+}
