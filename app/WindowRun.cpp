@@ -54,6 +54,7 @@ sdl::WindowSettings SettingsFor(const Options& o) {
     sdl::WindowSettings settings;
     settings.software = o.software;
     settings.font = o.font;
+    settings.title = Texts::Get(TextId::title);
     // A scripted screenshot must not stop when the window happens not to have the focus.
     settings.pauseWhenInactive = !o.screenshot;
     return settings;
