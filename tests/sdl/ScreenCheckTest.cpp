@@ -222,7 +222,9 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
     s.Frames(90);  // the panel's entrance is over
     engine::OverlayDialog& dialog = s.window().dialog();
     if (asked && dialog.openQuestions() == 0)
-        dialog.ShowSelectDialog("", "有建议需要反馈吗？", "确定", "取消", nullptr);
+        dialog.ShowSelectDialog("", Texts::Get(TextId::feedbackQuestion),
+                                Texts::Get(TextId::dialogYes), Texts::Get(TextId::dialogNo),
+                                nullptr);
     while (!asked && dialog.openQuestions() > 0)
         dialog.Respond(false);
     s.Frames(2);
