@@ -143,6 +143,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
                     error = "--mode is relaxing or battle, not '" + std::string(v) + "'";
                 }
             }
+        } else if (flag == "--lang") {
+            if (reader.value(flag, inlineValue, hasInline, v, error)) {
+                if (v == "zh" || v == "en") {
+                    o.lang = std::string(v);
+                } else {
+                    error = "--lang is zh or en, not '" + std::string(v) + "'";
+                }
+            }
         } else if (flag == "--matches") {
             if (reader.value(flag, inlineValue, hasInline, v, error) &&
                 (!ParseCount(v, o.matches) || o.matches == 0)) {
@@ -204,6 +212,8 @@ std::string_view Usage() {
            "  --scene NAME          scene to start in: Welcome, Play (headless default) or "
            "EngineDemo\n"
            "  --mode relaxing|battle  the game mode of the match (default relaxing)\n"
+           "  --lang zh|en          the language of every text (headless default zh; a window\n"
+           "                        keeps the player's choice, first the system's language)\n"
            "  --until-end           play until the match ends (clock or the player's death)\n"
            "  --json                print the whole result: ranking, deaths, skills, analytics\n"
            "  --matches N           play N matches, seeds S to S+N-1, one JSON line each, then a "

@@ -24,6 +24,8 @@ struct Options {
     std::string scene = "Play";  // headless; the window opens on the welcome scene
     bool sceneGiven = false;
     std::string mode = "relaxing";  // relaxing | battle
+    // zh | en; empty: Chinese headless, the stored choice or the system's language in a window.
+    std::string lang;
     bool untilEnd = false;
     bool json = false;
     std::uint64_t matches = 0;  // 0: one run as the other flags say

@@ -22,6 +22,7 @@
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
 #include "src/data/RankBar.h"
+#include "src/data/Texts.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
@@ -114,7 +115,8 @@ int RunProfileChurn(const Options& o) {
             const int rank = 1 + static_cast<int>(chance() % GameData::rankRewardCoins.size());
             expected = coins + GameData::rankRewardCoins[static_cast<std::size_t>(rank - 1)];
             Say(ChangeLine("reward", coins, expected, "-"));
-            row.InitData(GameData::GetSkinName(), rank, "你", "0", true, false);
+            row.InitData(GameData::GetSkinName(), rank, Texts::Get(TextId::resultsYou), "0", true,
+                         false);
         }
         // The watcher trusts the announced numbers; a change that did something else must stop.
         if (GameData::GetCoins() != expected ||

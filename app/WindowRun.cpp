@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/GameScenes.h"
@@ -19,10 +20,12 @@
 #include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/PrefsStore.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSystem.h"
 #include "src/data/GameData.h"
+#include "src/data/Texts.h"
 #include "src/input/JoystickMove.h"
 #include "src/scenes/WelcomeScene.h"
 
@@ -51,9 +54,19 @@ sdl::WindowSettings SettingsFor(const Options& o) {
     sdl::WindowSettings settings;
     settings.software = o.software;
     settings.font = o.font;
+    settings.title = Texts::Get(TextId::title);
     // A scripted screenshot must not stop when the window happens not to have the focus.
     settings.pauseWhenInactive = !o.screenshot;
     return settings;
+}
+
+// The language of the messages, in POSIX's order of precedence.
+std::string SystemLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "";
 }
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -128,6 +141,9 @@ int RunWindow(const Options& options) {
     }
     RunServices services(options, /*logToFile=*/true);
     ResetGameState(options, options.seed);
+    // --lang holds for this run only; else the player's choice, on a first start the system's.
+    if (options.lang.empty())
+        Texts::SetLanguage(Texts::Choose(engine::PrefsStore::Current(), SystemLocale()));
     // Silent, with its one log line, where there is no audio device.
     sdl::SdlSound sound;
 

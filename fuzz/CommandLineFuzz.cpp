@@ -51,6 +51,7 @@ std::vector<std::string> Write(const Options& o) {
     if (o.matches > 0) args.push_back("--matches=" + std::to_string(o.matches));
     args.insert(args.end(), {"--jobs", std::to_string(o.jobs)});
     args.push_back("--mode=" + o.mode);
+    if (!o.lang.empty()) args.push_back("--lang=" + o.lang);
     args.insert(args.end(), {"--joystick", o.joystick});
     char step[32];
     const auto end = std::to_chars(step, step + sizeof step, o.step).ptr;  // shortest exact form
@@ -75,7 +76,7 @@ auto Fields(const Options& o) {
                     o.assetsDir, o.quiet, o.autopilot, o.checkInvariants, o.scene, o.sceneGiven,
                     o.mode, o.untilEnd, o.json, o.matches, o.jobs, o.framesGiven, o.software,
                     o.joystick, o.screenshot, o.font, o.dialogAnswer, o.soak, o.step,
-                    o.profileChurn);
+                    o.profileChurn, o.lang);
 }
 
 }  // namespace
@@ -92,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!result.ok()) return 0;
     const Options& o = result.options;
     Require(o.mode == "relaxing" || o.mode == "battle", "a known mode");
+    Require(o.lang.empty() || o.lang == "zh" || o.lang == "en", "a known language");
     Require(o.joystick == "move" || o.joystick == "multitouch" || o.joystick == "pointer",
             "a known joystick");
     Require(o.jobs >= 1 && o.jobs <= 256, "jobs from 1 to 256");

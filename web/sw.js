@@ -9,6 +9,8 @@ const FILES = [
   "swarm-arena.wasm",
   "swarm-arena.data",
   "manifest.webmanifest",
+  "texts/zh.json",
+  "texts/en.json",
   "icons/icon-192.png",
   "icons/icon-512.png",
 ];

@@ -8,9 +8,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/Url.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/web/PageBridge.h"
+#include "src/data/Texts.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/WelcomeScene.h"
@@ -49,6 +52,8 @@ std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string&
     }
     run->services_ = std::make_unique<app::RunServices>(run->options_);
     app::ResetGameState(run->options_, run->options_.seed);
+    // The player's choice, on a first visit the browser's language.
+    Texts::SetLanguage(Texts::Choose(engine::PrefsStore::Current(), PageLanguage()));
     run->platform_ = sdl::SdlPlatform::Create(WindowSettingsFor(settings), error);
     if (!run->platform_) return nullptr;
     engine::Url::SetOpener([](std::string_view address) {
@@ -93,6 +98,11 @@ void WebRun::Frame() {
     frameTimes_.Add(end - start);
     presentTimes_.Add(end - presentStart);
     if (platform_->drawer().createdTextures() == texturesBefore) steadyTimes_.Add(end - start);
+    // The page's own notices follow the game's language, also when the player switches it.
+    if (const int language = static_cast<int>(Texts::Current()); language != pageLanguage_) {
+        pageLanguage_ = language;
+        TellPageLanguage(Texts::Code(Texts::Current()));
+    }
     if (!firstFrameDrawn_) {
         firstFrameDrawn_ = true;
         FirstFrameDrawn();

@@ -65,6 +65,7 @@ private:
     double lastFrameMs_ = 0.0;
     bool restartClock_ = true;
     bool firstFrameDrawn_ = false;
+    int pageLanguage_ = -1;  // the language the page was last told of
 };
 
 }  // namespace web

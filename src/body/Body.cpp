@@ -20,6 +20,7 @@
 #include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerData.h"
+#include "src/data/Texts.h"
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
@@ -229,7 +230,7 @@ void Body::Die() {
         if (MatchView* view = View()) view->ShowGameoverPanel();
     } else {
         std::string& line = DeathLine();
-        line.assign(playerName).append("被击杀了");
+        Texts::Format(line, TextId::killHint, {{Slot::name, playerName}});
         if (MatchView* view = View()) view->ShowHintPanel(line);
         SetDeath();
         line.assign(playerName).append("is died!");

@@ -3,6 +3,7 @@
 #include "engine/core/StaticContext.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
+#include "src/data/Texts.h"
 
 // GameData's reset forgets the player names too, so a batch reads them again for each match as
 // a fresh process would; the window's process reads them once.
@@ -12,4 +13,6 @@ void DataResets::Register() {
         GameDataManager::savaPath = "PlayData.txt";
         GameDataManager::playerData.reset();
     });
+    // Chinese, as a fresh process starts; the tables read stay read.
+    engine::StaticContext::Register("texts", [](std::uint64_t) { Texts::Reset(); });
 }

@@ -9,6 +9,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/RankBar.h"
+#include "src/data/Texts.h"
 #include "src/match/MapManager.h"
 
 namespace {
@@ -65,8 +66,8 @@ void GameoverPanelManager::InitData() {
     const BodyInfo& mine = records[static_cast<std::size_t>(myBodyIndex)];
     engine::Log::Line("mybody" + std::to_string(mine.rankIndex));
     if (RankBar* bar = Bar(barList, 4)) {
-        bar->InitData(mine.skinName, mine.rankIndex, "你", mine.score, mine.isMyBody,
-                      GameData::isMybodyDeath);
+        bar->InitData(mine.skinName, mine.rankIndex, Texts::Get(TextId::resultsYou), mine.score,
+                      mine.isMyBody, GameData::isMybodyDeath);
         creditedCoins += bar->credited;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/data/GameData.h"
+#include "src/data/Texts.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.921569f, 0.015686f, 1.0f};
@@ -17,14 +18,14 @@ void RankBar::InitData(const std::string& skinName, int rankIndex, const std::st
                        const std::string& score, bool isMyBody, bool isDeath) {
     credited = 0;
     if (head) head->sprite = "Character/" + skinName;
-    if (rankText) rankText->text = "第" + std::to_string(rankIndex) + "名";
+    if (rankText) Texts::FormatPlace(rankText->text, rankIndex);
     if (nameText) nameText->text = name;
     if (scoreText) scoreText->text = score;
     if (isMyBody) {
         for (engine::Text* t : {nameText, rankText, scoreText}) {
             if (t) t->color = kYellow;
         }
-        if (isDeath && scoreText) scoreText->text = "你被击败了！";
+        if (isDeath && scoreText) scoreText->text = Texts::Get(TextId::resultsDefeated);
     }
     if (rankIndex > 4 || rankIndex < 1 || GameData::isMybodyDeath) {
         Show(rewardImage, false);
@@ -34,7 +35,7 @@ void RankBar::InitData(const std::string& skinName, int rankIndex, const std::st
     Show(rewardImage, true);
     Show(rewardText, true);
     const int reward = GameData::rankRewardCoins[static_cast<std::size_t>(rankIndex - 1)];
-    if (rewardText) rewardText->text = "+" + std::to_string(reward);
+    if (rewardText) Texts::Format(rewardText->text, TextId::resultsReward, {{Slot::coins, reward}});
     if (isMyBody) {
         GameData::AddCoins(reward);
         credited = reward;

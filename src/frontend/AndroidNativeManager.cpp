@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/platform/NativeDialog.h"
 #include "src/data/GameData.h"
+#include "src/data/Texts.h"
 
 void AndroidNativeManager::Awake() {
     if (instance && instance != this) {
@@ -19,12 +20,13 @@ void AndroidNativeManager::OnDestroy() {
 
 void AndroidNativeManager::ShowSelectDialog(const std::string& text) {
     ++questionsAsked;
-    engine::NativeDialog::Current().ShowSelectDialog("", text, decideLabel, cancelLabel,
-                                                     &OnSelectAnswer);
+    engine::NativeDialog::Current().ShowSelectDialog("", text, Texts::Get(TextId::dialogYes),
+                                                     Texts::Get(TextId::dialogNo), &OnSelectAnswer);
 }
 
 void AndroidNativeManager::ShowSubmitDialog(const std::string& text) {
-    engine::NativeDialog::Current().ShowSubmitDialog("", text, closeLabel, [](bool) {});
+    engine::NativeDialog::Current().ShowSubmitDialog("", text, Texts::Get(TextId::dialogClose),
+                                                     [](bool) {});
 }
 
 void AndroidNativeManager::OnSelectAnswer(bool confirmed) {

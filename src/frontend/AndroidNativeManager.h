@@ -9,10 +9,6 @@ class AndroidNativeManager : public engine::Component {
 public:
     static inline AndroidNativeManager* instance = nullptr;
 
-    std::string decideLabel = "确定";
-    std::string cancelLabel = "取消";
-    std::string closeLabel = "关闭";
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -15,6 +15,7 @@
 #include "src/data/GameDataManager.h"
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
+#include "src/data/Texts.h"
 #include "src/frontend/Common.h"
 
 void WelcomeUIManager::Awake() {
@@ -66,7 +67,7 @@ void WelcomeUIManager::InitNameAndHead() {
 
 void WelcomeUIManager::InitTextInfo() {
     RefreshCoinsText();
-    if (xpText) xpText->text = "Lv." + std::to_string(GameData::GetLevel());
+    if (xpText) Texts::Format(xpText->text, TextId::level, {{Slot::level, GameData::GetLevel()}});
 }
 
 void WelcomeUIManager::InitButton() {

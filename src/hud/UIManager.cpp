@@ -17,6 +17,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/Texts.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
@@ -112,13 +113,16 @@ engine::Routine UIManager::ShowTimeCutDown() {
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(1.0f);
     SetTextNumber(startPlayTimeCutdownText, cutTime);
+    countdownNumber_ = true;
     --cutTime;
     if (cutTime >= 1) {
         GameSound::Play(Sfx::countdown);  // the last number gives way to "Go!" at once
         co_await ShowTimeCutDown();
         co_return;
     }
-    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = "Go!";
+    countdownWord_ = TextId::countdownGo;
+    countdownNumber_ = false;
+    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
     GameSound::Play(Sfx::go);
     Pulse(startPlayTimeCutdownText);
     co_await engine::WaitForSeconds(0.6f);
@@ -157,6 +161,11 @@ engine::Routine UIManager::UpdateTimeText() {
         timeText->text += secString;
     }
     if (!MapManager::isGameover) StartCoroutine(UpdateTimeText());
+}
+
+void UIManager::Relabel() {
+    if (startPlayTimeCutdownText && !countdownNumber_)
+        startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
 }
 
 void UIManager::ChangePossibleArray() {
@@ -244,7 +253,7 @@ void UIManager::EndMatch(MatchEnd why) {
     }
     if (GameData::HasRated() == 0 && engine::Random::Range(0, 3) == 1) {
         if (AndroidNativeManager::instance)
-            AndroidNativeManager::instance->ShowSelectDialog("有建议需要反馈吗？");
+            AndroidNativeManager::instance->ShowSelectDialog(Texts::Get(TextId::feedbackQuestion));
     }
 }
 
@@ -293,13 +302,10 @@ void UIManager::RefreshRankText() {
             continue;
         }
         const Body* body = list[k];
-        std::string& text = row->text;
-        text.clear();
-        AppendNumber(text, static_cast<long long>(k + 1));
-        text += ": ";
-        text += body->playerName;
-        text += ' ';
-        AppendNumber(text, static_cast<long long>(body->ItemList.size()));
+        Texts::Format(row->text, TextId::rankingRow,
+                      {{Slot::place, static_cast<long long>(k + 1)},
+                       {Slot::name, body->playerName},
+                       {Slot::count, static_cast<long long>(body->ItemList.size())}});
         row->color = body->isMyBody ? kRankYellow : kWhite;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "src/data/SharedTypes.h"
+#include "src/data/Texts.h"
 #include "src/match/MatchState.h"
 #include "src/match/MatchView.h"
 
@@ -71,8 +72,14 @@ public:
     void RefreshRankText();
     void RefreshItemCount();
     void ChangePossibleArray();
+    // The words on screen again, in the language just chosen.
+    void Relabel();
 
 private:
+    // What the countdown shows while it is not a number.
+    TextId countdownWord_ = TextId::countdownReady;
+    bool countdownNumber_ = false;
+
     engine::Routine StartRoutine();
     engine::Routine ShowTimeCutDown();
     engine::Routine UpdateTimeText();

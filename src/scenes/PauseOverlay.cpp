@@ -33,18 +33,21 @@ PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound) {
         Widget(scene, overlay, "PausePanel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {440, 300}, {0, 0}});
     AddImage(panel, "UI/Panel");
     GameObject& title = Widget(scene, panel, "Title", {{0.5f, 1}, {0.5f, 1}, {220, 60}, {0, -25}});
-    AddText(title, "暂停", 44).color = {0.12f, 0.12f, 0.18f, 1};
+    AddLine(title, TextId::pauseTitle, 44).color = {0.12f, 0.12f, 0.18f, 1};
 
     PauseMenu* m = &menu;
     GameObject& resume =
         Widget(scene, panel, "ResumeButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {240, 64}, {0, 15}});
-    AddButton(scene, resume, "UI/Button", "继续", 30).onClick.AddListener([m] { m->Resume(); });
+    AddButton(scene, resume, "UI/Button", TextId::pauseResume, 30).onClick.AddListener([m] {
+        m->Resume();
+    });
     GameObject& back =
         Widget(scene, panel, "BackButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {240, 64}, {0, -70}});
-    AddButton(scene, back, "UI/Button", "返回主页", 30).onClick.AddListener([m] {
+    AddButton(scene, back, "UI/Button", TextId::pauseHome, 30).onClick.AddListener([m] {
         m->BackToWelcome();
     });
     AddSoundButton(scene, panel, sound, {{1, 1}, {1, 1}, {56, 56}, {-16, -16}});
+    AddLanguageButton(scene, panel, {{0, 1}, {0, 1}, {100, 48}, {16, -16}});
 
     menu.panel = &overlay;
     overlay.SetActive(false);

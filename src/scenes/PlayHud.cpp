@@ -124,9 +124,10 @@ void BuildStatus(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
 
     GameObject& countdown =
         Widget(scene, canvas, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {260, 130}, {0, 40}});
-    hud.startPlayTimeCutdownText = &AddBackedText(countdown, "准备", 96);
+    hud.startPlayTimeCutdownText =
+        &AddBackedText(countdown, Texts::Get(TextId::countdownReady), 96);
 
-    // The hint names the Body killed: a long name is cut in its middle, so "被击杀了" stays.
+    // The hint names the Body killed: a long name is cut in its middle, so the rest stays.
     GameObject& hint =
         Widget(scene, canvas, "HintPanel", {{0.5f, 1}, {0.5f, 1}, {440, 56}, {0, -72}});
     hud.hintPanel = &AddImage(hint, "UI/PanelDark", {1, 1, 1, 1});
@@ -193,7 +194,7 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
     GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 380}, {0, 0}});
     results.barObject = &bars;
     GameObject& title = Widget(scene, bars, "Title", {{0.5f, 1}, {0.5f, 1}, {400, 46}, {0, -10}});
-    AddLine(title, "排行榜", 34).color = kPaper;
+    AddLine(title, TextId::resultsTitle, 34).color = kPaper;
     for (int i = 0; i < 5; ++i)
         results.barList.push_back(&BuildRankRow(scene, bars, i));
     GameObject& over =
@@ -204,11 +205,11 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
     UIManager* target = &hud;
     GameObject& restart =
         Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 16}});
-    engine::Button& again = AddButton(scene, restart, "UI/Button", "再来一局");
+    engine::Button& again = AddButton(scene, restart, "UI/Button", TextId::resultsAgain);
     again.onClick.AddListener([target] { target->RestartGame(); });
     GameObject& back =
         Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 16}});
-    engine::Button& leave = AddButton(scene, back, "UI/Button", "返回");
+    engine::Button& leave = AddButton(scene, back, "UI/Button", TextId::resultsBack);
     leave.onClick.AddListener([target] { target->GotoScens(0); });
     results.buttons = {&again, &leave};
 

@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "src/data/TextLabel.h"
+#include "src/frontend/LanguageSwitch.h"
 #include "src/sound/GameSound.h"
 
 namespace scenes::ui {
@@ -57,6 +59,31 @@ engine::Text& AddLine(engine::GameObject& o, const std::string& text, int size,
     engine::Text& t = AddText(o, text, size, align);
     t.fit = fit;
     return t;
+}
+
+engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const char* sprite,
+                          TextId label, int labelSize, glm::vec4 labelColour) {
+    engine::Button& button = AddButton(scene, o, sprite, Texts::Get(label), labelSize, labelColour);
+    if (engine::Transform* t = o.transform().Find("Label")) {
+        if (engine::Text* text = t->gameObject().GetComponent<engine::Text>())
+            TextLabel::Attach(*text, label);
+    }
+    return button;
+}
+
+engine::Text& AddLine(engine::GameObject& o, TextId text, int size, engine::TextAnchor align,
+                      engine::TextFit fit) {
+    engine::Text& t = AddLine(o, Texts::Get(text), size, align, fit);
+    TextLabel::Attach(t, text);
+    return t;
+}
+
+engine::Button& AddLanguageButton(engine::Scene& scene, engine::GameObject& parent,
+                                  const Place& place, int labelSize) {
+    engine::GameObject& o = Widget(scene, parent, "LanguageButton", place);
+    engine::Button& button = AddButton(scene, o, "UI/Button", TextId::languageSwitch, labelSize);
+    button.onClick.AddListener([] { LanguageSwitch::Toggle(); });
+    return button;
 }
 
 engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Text.h"
+#include "src/data/Texts.h"
 
 namespace engine {
 class Button;
@@ -39,10 +40,19 @@ inline constexpr glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const char* sprite,
                           const std::string& label, int labelSize = 28,
                           glm::vec4 labelColour = kInk);
+// The same with a label from the text table, kept in the player's language.
+engine::Button& AddButton(engine::Scene& scene, engine::GameObject& o, const char* sprite,
+                          TextId label, int labelSize = 28, glm::vec4 labelColour = kInk);
 // One line that shrinks, then ends in "…", to stay in its box (a name, a row).
 engine::Text& AddLine(engine::GameObject& o, const std::string& text, int size,
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
                       engine::TextFit fit = engine::TextFit::ShrinkLine);
+engine::Text& AddLine(engine::GameObject& o, TextId text, int size,
+                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                      engine::TextFit fit = engine::TextFit::ShrinkLine);
+// The small "中文 / EN" button that switches the language at once.
+engine::Button& AddLanguageButton(engine::Scene& scene, engine::GameObject& parent,
+                                  const Place& place, int labelSize = 22);
 // A stretched layer over the whole parent: a dim backdrop that also stops presses.
 engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent, const char* name,
                              glm::vec4 colour);

@@ -71,7 +71,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
 
     GameObject& buy =
         Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {-210, 14}});
-    shop.buyButton = &AddButton(scene, buy, "UI/Button", "购买");
+    shop.buyButton = &AddButton(scene, buy, "UI/Button", TextId::shopBuy);
     GameObject& coin = Widget(scene, buy, "Coin", {{1, 0.5f}, {0, 0.5f}, {32, 32}, {14, 0}});
     AddImage(coin, "UI/Coin").raycastTarget = false;
     GameObject& cost = Widget(scene, buy, "Cost", {{1, 0.5f}, {0, 0.5f}, {110, 48}, {52, 0}});
@@ -83,7 +83,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
 
     GameObject& close =
         Widget(scene, panel, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {230, 14}});
-    engine::Button& closeButton = AddButton(scene, close, "UI/Button", "关闭");
+    engine::Button& closeButton = AddButton(scene, close, "UI/Button", TextId::shopClose);
     GameObject* layerPtr = &shopLayer;
     closeButton.onClick.AddListener([shopPtr, layerPtr] { shopPtr->CloseSkinPanel(*layerPtr); });
 
@@ -93,7 +93,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
 
 // A mode button: its icon on the left, its label in the space right of it.
 engine::Button& BuildModeButton(engine::Scene& scene, GameObject& canvas, const char* name, float x,
-                                const char* sprite, const char* icon, const char* label) {
+                                const char* sprite, const char* icon, TextId label) {
     GameObject& o = Widget(scene, canvas, name, {{0.5f, 0}, {0.5f, 0}, {256, 96}, {x, 70}});
     engine::Button& button = AddButton(scene, o, sprite, "");
     GameObject& picture = Widget(scene, o, "Icon", {{0, 0.5f}, {0, 0.5f}, {68, 68}, {16, 2}});
@@ -116,7 +116,7 @@ void BuildWelcome(engine::Scene& scene) {
     back.GetComponent<engine::Image>()->raycastTarget = false;
 
     GameObject& title = Widget(scene, canvas, "Title", {{0.5f, 1}, {0.5f, 1}, {560, 90}, {0, -30}});
-    AddLine(title, "Swarm Arena", 64).color = kYellow;
+    AddLine(title, TextId::title, 64).color = kYellow;
 
     GameObject& head =
         Widget(scene, canvas, "HeadButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {128, 128}, {0, 70}});
@@ -137,10 +137,13 @@ void BuildWelcome(engine::Scene& scene) {
     WelcomeUIManager* w = &welcome;
     field.onEndEdit.AddListener([w](const std::string&) { w->SetName(); });
 
-    welcome.relaxingButton = &BuildModeButton(scene, canvas, "RelaxingButton", -150,
-                                              "UI/ButtonRelaxing", "UI/IconRelaxing", "休闲模式");
+    welcome.relaxingButton =
+        &BuildModeButton(scene, canvas, "RelaxingButton", -150, "UI/ButtonRelaxing",
+                         "UI/IconRelaxing", TextId::relaxingMode);
     welcome.battleButton = &BuildModeButton(scene, canvas, "BattleButton", 150, "UI/ButtonBattle",
-                                            "UI/IconBattle", "战斗模式");
+                                            "UI/IconBattle", TextId::battleMode);
+
+    AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 48}, {24, -34}});
 
     // Under the shop, which covers the whole screen while it is open.
     AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
@@ -155,7 +158,7 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.coinsText = &AddLine(coinsLabel, "0", 32, engine::TextAnchor::MiddleLeft);
 
     GameObject& level = Widget(scene, canvas, "Level", {{1, 1}, {1, 1}, {160, 48}, {-24, -24}});
-    welcome.xpText = &AddLine(level, "Lv.1", 32, engine::TextAnchor::MiddleRight);
+    welcome.xpText = &AddLine(level, "", 32, engine::TextAnchor::MiddleRight);
 }
 
 }  // namespace

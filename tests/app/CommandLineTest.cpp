@@ -35,6 +35,9 @@ TEST(CommandLineTest, GoodLines) {
     EXPECT_TRUE(window.options.verbose);
     EXPECT_EQ(window.options.inputScript, std::filesystem::path("pause.txt"));
     EXPECT_FALSE(Parse({}).options.verbose);
+    EXPECT_EQ(Parse({"--lang", "en"}).options.lang, "en");
+    EXPECT_EQ(Parse({"--lang=zh"}).options.lang, "zh");
+    EXPECT_EQ(Parse({}).options.lang, "");
 }
 
 TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
@@ -53,6 +56,8 @@ TEST(CommandLineTest, BadLinesSayWhatIsWrong) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"headless"}, "unknown option 'headless'"},
         {{"--mode", "survival"}, "--mode is relaxing or battle"},
+        {{"--lang", "fr"}, "--lang is zh or en, not 'fr'"},
+        {{"--lang"}, "--lang needs a value"},
         {{"--matches", "0"}, "number of matches above 0"},
         {{"--jobs", "1000"}, "from 1 to 256"},
         {{"--step", "0"}, "above 0 and at most 1/3, not '0'"},

@@ -39,6 +39,7 @@
 #include "platform/sdl/SdlSystem.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/data/Texts.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
@@ -224,7 +225,9 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
     s.Frames(90);  // the panel's entrance is over
     engine::OverlayDialog& dialog = s.window().dialog();
     if (asked && dialog.openQuestions() == 0)
-        dialog.ShowSelectDialog("", "有建议需要反馈吗？", "确定", "取消", nullptr);
+        dialog.ShowSelectDialog("", Texts::Get(TextId::feedbackQuestion),
+                                Texts::Get(TextId::dialogYes), Texts::Get(TextId::dialogNo),
+                                nullptr);
     while (!asked && dialog.openQuestions() > 0)
         dialog.Respond(false);
     s.Frames(2);
@@ -260,23 +263,33 @@ const Screen kScreens[] = {
 // 16:9, 20:9 and 4:3, and the desktop windows the faults were first seen in.
 const glm::ivec2 kSizes[] = {{1280, 720}, {1600, 720}, {960, 720}, {800, 600}, {1920, 1080}};
 
-class EveryScreen : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// Chinese, and English with its longer words.
+const Language kLanguages[] = {Language::zh, Language::en};
+
+class EveryScreen : public ::testing::TestWithParam<std::tuple<int, int, int>> {
+protected:
+    void TearDown() override { Texts::Reset(); }
+};
 
 TEST_P(EveryScreen, IsReadableAndPressable) {
     ASSERT_TRUE(System().ok()) << System().error();
     const Screen& screen = kScreens[std::get<0>(GetParam())];
     const glm::ivec2 size = kSizes[std::get<1>(GetParam())];
+    const Language language = kLanguages[std::get<2>(GetParam())];
     ScreenFixture fixture(size);
     ASSERT_TRUE(fixture.ok());
+    Texts::SetLanguage(language);
     screen.show(fixture, true);
     const std::vector<std::string> faults = fixture.Check();
     for (const std::string& fault : faults)
-        ADD_FAILURE() << screen.name << " at " << size.x << "x" << size.y << ": " << fault;
+        ADD_FAILURE() << screen.name << " at " << size.x << "x" << size.y << " in "
+                      << Texts::Code(language) << ": " << fault;
     // SWARM_SCREENSHOTS=DIR keeps each checked frame as a picture (the README's come from here).
     if (const char* dir = std::getenv("SWARM_SCREENSHOTS")) {
         const std::filesystem::path file =
-            std::filesystem::path(dir) / (std::string(screen.name) + "-" + std::to_string(size.x) +
-                                          "x" + std::to_string(size.y) + ".png");
+            std::filesystem::path(dir) /
+            (std::string(screen.name) + "-" + std::to_string(size.x) + "x" +
+             std::to_string(size.y) + (language == Language::zh ? "" : "-en") + ".png");
         std::string error;
         EXPECT_TRUE(fixture.window().SavePng(file, error)) << error;
     }
@@ -285,11 +298,13 @@ TEST_P(EveryScreen, IsReadableAndPressable) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, EveryScreen,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
-                       ::testing::Range(0, static_cast<int>(std::size(kSizes)))),
-    [](const ::testing::TestParamInfo<std::tuple<int, int>>& p) {
+                       ::testing::Range(0, static_cast<int>(std::size(kSizes))),
+                       ::testing::Range(0, static_cast<int>(std::size(kLanguages)))),
+    [](const ::testing::TestParamInfo<std::tuple<int, int, int>>& p) {
         const glm::ivec2 size = kSizes[std::get<1>(p.param)];
+        const Language language = kLanguages[std::get<2>(p.param)];
         return std::string(kScreens[std::get<0>(p.param)].name) + "_" + std::to_string(size.x) +
-               "x" + std::to_string(size.y);
+               "x" + std::to_string(size.y) + (language == Language::zh ? "" : "_en");
     });
 
 // The README's pictures, with everyday names, when SWARM_README_SHOTS names a folder: each
