@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -17,8 +18,6 @@ constexpr std::size_t kMaxPageSize = 65536;
 constexpr unsigned char kTableLeaf = 0x0D;
 constexpr std::size_t kWalHeaderSize = 32;
 constexpr std::size_t kFrameHeaderSize = 24;
-// Far above any value the game stores; a damaged size must not make us assemble gigabytes.
-constexpr std::uint64_t kMaxPayload = std::uint64_t{1} << 24;
 
 std::uint32_t Be32(std::string_view bytes, std::size_t at) {
     std::uint32_t out = 0;
@@ -59,17 +58,28 @@ class Pages {
 public:
     Pages(std::string_view file, std::string_view wal, std::size_t pageSize, std::size_t reserved)
         : file_(file), pageSize_(pageSize), usable_(pageSize - reserved) {
-        count_ = (file.size() + pageSize - 1) / pageSize;
+        filePages_ = (file.size() + pageSize - 1) / pageSize;
         ReadWal(wal);
+        walBytes_ = wal.size();
     }
 
-    [[nodiscard]] std::size_t Count() const { return count_; }
+    // Every page there is, in order: the file's, then those only the -wal holds. Not a range up
+    // to the highest page number: a damaged frame may name page four billion.
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (std::size_t number = 1; number <= filePages_; ++number)
+            visit(number);
+        for (auto frame = wal_.upper_bound(filePages_); frame != wal_.end(); ++frame)
+            visit(frame->first);
+    }
     [[nodiscard]] std::size_t Usable() const { return usable_; }
+    // No payload is longer than the bytes it was read from.
+    [[nodiscard]] std::size_t Bytes() const { return file_.size() + walBytes_; }
 
     // Page `number` (from 1); shorter than a page where the file is cut off, empty past its end.
     [[nodiscard]] std::string_view Page(std::size_t number) const {
-        if (number == 0 || number > count_) return {};
         if (const auto frame = wal_.find(number); frame != wal_.end()) return frame->second;
+        if (number == 0 || number > filePages_) return {};
         const std::size_t start = (number - 1) * pageSize_;
         if (start >= file_.size()) return {};
         return file_.substr(start, std::min(pageSize_, file_.size() - start));
@@ -90,10 +100,8 @@ private:
             if (number == 0) break;
             pending[number] = wal.substr(at + kFrameHeaderSize, pageSize_);
             if (Be32(wal, at + 4) == 0) continue;  // not a commit frame
-            for (const auto& [page, image] : pending) {
+            for (const auto& [page, image] : pending)
                 wal_[page] = image;
-                count_ = std::max(count_, page);
-            }
             pending.clear();
         }
     }
@@ -101,31 +109,48 @@ private:
     std::string_view file_;
     std::size_t pageSize_;
     std::size_t usable_;
-    std::size_t count_ = 0;
+    std::size_t filePages_ = 0;
+    std::size_t walBytes_ = 0;
     std::map<std::size_t, std::string_view> wal_;
 };
 
-// A cell's payload, its first part on the leaf page (from `at`) and the rest on overflow pages.
-std::optional<std::string> Payload(const Pages& pages, std::string_view page, std::size_t at,
-                                   std::uint64_t size) {
-    if (size > kMaxPayload) return std::nullopt;
-    const std::uint64_t usable = pages.Usable();
+// How much of a payload of `size` bytes lies on the leaf page itself.
+std::uint64_t LocalSize(std::uint64_t usable, std::uint64_t size) {
     const std::uint64_t maxLocal = usable - 35;
-    std::uint64_t local = size;
-    if (size > maxLocal) {
-        const std::uint64_t minLocal = ((usable - 12) * 32 / 255) - 23;
-        const std::uint64_t k = minLocal + ((size - minLocal) % (usable - 4));
-        local = k <= maxLocal ? k : minLocal;
-    }
+    if (size <= maxLocal) return size;
+    const std::uint64_t minLocal = ((usable - 12) * 32 / 255) - 23;
+    const std::uint64_t k = minLocal + ((size - minLocal) % (usable - 4));
+    return k <= maxLocal ? k : minLocal;
+}
+
+// Cells of a sound page never overlap; damaged pointers that all name the same bytes must not
+// make a page cost its size once per pointer. True, and [start, end) taken, when it is free.
+bool Claim(std::map<std::size_t, std::size_t>& taken, std::size_t start, std::size_t end) {
+    const auto next = taken.lower_bound(start);
+    if (next != taken.end() && next->first < end) return false;
+    if (next != taken.begin() && std::prev(next)->second > start) return false;
+    taken.emplace(start, end);
+    return true;
+}
+
+// A cell's payload (its extent on the page checked), its first part on the leaf page (from `at`)
+// and the rest on overflow pages. `overflowBudget` is shared by every cell of a scan: in a sound
+// file each overflow page belongs to one chain, and damaged chains that all run through the same
+// pages must not make it quadratic.
+std::optional<std::string> Payload(const Pages& pages, std::string_view page, std::size_t at,
+                                   std::uint64_t size, std::size_t& overflowBudget) {
+    const std::uint64_t usable = pages.Usable();
+    const std::uint64_t local = LocalSize(usable, size);
     const bool overflows = local < size;
-    if (at + local + (overflows ? 4 : 0) > page.size()) return std::nullopt;
     std::string out(page.substr(at, local));
     if (!overflows) return out;
     std::size_t next = Be32(page, at + local);
     // A chain can be no longer than its bytes need; a loop ends there too.
     for (std::size_t hops = 0; out.size() < size; ++hops) {
         const std::string_view overflow = pages.Page(next);
-        if (hops > size / (usable - 4) || overflow.size() <= 4) return std::nullopt;
+        if (hops > size / (usable - 4) || overflowBudget == 0 || overflow.size() <= 4)
+            return std::nullopt;
+        --overflowBudget;
         const std::size_t take =
             std::min({static_cast<std::size_t>(size) - out.size(),
                       static_cast<std::size_t>(usable) - 4, overflow.size() - 4});
@@ -182,20 +207,26 @@ std::optional<ScannedRow> Row(std::string_view payload, std::int64_t rowid) {
     return row;
 }
 
-void ScanPage(const Pages& pages, std::size_t number, std::map<std::string, ScannedRow>& rows) {
+void ScanPage(const Pages& pages, std::size_t number, std::size_t& overflowBudget,
+              std::map<std::string, ScannedRow>& rows) {
     const std::string_view page = pages.Page(number);
     const std::size_t header = number == 1 ? kHeaderSize : 0;
     if (page.size() < header + 8 || static_cast<unsigned char>(page[header]) != kTableLeaf) return;
     const std::size_t cells = Be16(page, header + 3);
     const std::size_t firstCell = header + 8 + 2 * cells;
     if (firstCell > page.size()) return;
+    std::map<std::size_t, std::size_t> taken;
     for (std::size_t i = 0; i < cells; ++i) {
-        std::size_t at = Be16(page, header + 8 + 2 * i);
-        if (at < firstCell) continue;
+        const std::size_t start = Be16(page, header + 8 + 2 * i);
+        if (start < firstCell) continue;
+        std::size_t at = start;
         std::uint64_t size = 0;
         std::uint64_t rowid = 0;
-        if (!Varint(page, at, size) || !Varint(page, at, rowid)) continue;
-        const std::optional<std::string> payload = Payload(pages, page, at, size);
+        if (!Varint(page, at, size) || !Varint(page, at, rowid) || size > pages.Bytes()) continue;
+        const std::uint64_t local = LocalSize(pages.Usable(), size);
+        const std::uint64_t end = at + local + (local < size ? 4 : 0);
+        if (end > page.size() || !Claim(taken, start, static_cast<std::size_t>(end))) continue;
+        const std::optional<std::string> payload = Payload(pages, page, at, size, overflowBudget);
         if (!payload) continue;
         std::optional<ScannedRow> row = Row(*payload, static_cast<std::int64_t>(rowid));
         if (!row) continue;
@@ -208,8 +239,8 @@ std::map<std::string, ScannedRow> ScanWith(std::string_view file, std::string_vi
                                            std::size_t pageSize, std::size_t reserved) {
     const Pages pages(file, wal, pageSize, reserved);
     std::map<std::string, ScannedRow> rows;
-    for (std::size_t number = 1; number <= pages.Count(); ++number)
-        ScanPage(pages, number, rows);
+    std::size_t overflowBudget = 2 * (pages.Bytes() / pageSize) + 16;
+    pages.ForEach([&](std::size_t number) { ScanPage(pages, number, overflowBudget, rows); });
     return rows;
 }
 
