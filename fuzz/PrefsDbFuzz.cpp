@@ -1,7 +1,9 @@
 // A damaged preference database: the input is written as prefs.db in a private folder and opened
 // as the game does on start (SqlitePrefsStore::Open), then a value is read, written and read back,
-// and, when the store says it saved, found again by a second Open. The folder is emptied after
-// every input, so kept-aside copies never pile up.
+// and, when the store says it saved, found again by a second Open. From the first -wal magic number
+// on (37 7f 06 82 or 83), the input is prefs.db-wal instead, so that the salvage's reading of
+// committed frames is fuzzed too. The folder is emptied after every input, so kept-aside copies
+// never pile up.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -34,6 +37,22 @@ void Empty(const fs::path& folder) {
         fs::remove_all(entry.path(), ec);
 }
 
+void WriteFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Require(static_cast<bool>(out), "the input written to its file");
+}
+
+// Where the -wal part of the input begins, or its end.
+std::size_t WalStart(std::string_view input) {
+    for (std::size_t at = 0; at + 4 <= input.size(); ++at) {
+        if (input.compare(at, 3, "\x37\x7f\x06") == 0 &&
+            (static_cast<unsigned char>(input[at + 3]) | 1U) == 0x83U)
+            return at;
+    }
+    return input.size();
+}
+
 void RemoveFolder() {
     std::error_code ec;
     fs::remove_all(Folder(), ec);
@@ -53,11 +72,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const fs::path file = Folder() / "prefs.db";
     Empty(Folder());
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-        Require(static_cast<bool>(out), "the input written to prefs.db");
-    }
+    const std::string_view input(reinterpret_cast<const char*>(bytes), size);
+    const std::size_t walStart = WalStart(input);
+    WriteFile(file, input.substr(0, walStart));
+    if (walStart < input.size()) WriteFile(file.string() + "-wal", input.substr(walStart));
     Log::Clear();
     bool saved = false;
     {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/SqlitePageScan.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -87,9 +88,10 @@ bool MoveAside(const fs::path& file, const std::string& why = "was damaged") {
     }
     const bool wal = MoveCompanion(file, aside, "-wal");
     const bool shm = MoveCompanion(file, aside, "-shm");
+    const bool journal = MoveCompanion(file, aside, "-journal");
     Log::Line("prefs: " + file.string() + " " + why + "; kept it as " + aside.string() +
               " and started a fresh one");
-    return wal && shm;
+    return wal && shm && journal;
 }
 
 bool IsSymlink(const fs::path& file) {
@@ -100,18 +102,63 @@ bool IsSymlink(const fs::path& file) {
 // A link would let the store read and write a file outside the data folder, wherever it points;
 // such a file is no store of ours, so the link is kept aside like a damaged file. The link itself
 // is moved (rename does not follow it); its target is not touched.
-bool MoveLinksAside(const fs::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+bool MoveMainLinkAside(const fs::path& file) {
+    if (!IsSymlink(file)) return true;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(file, ec);
+    return MoveAside(file, "is a symbolic link to " + target.string());
+}
+
+// A -wal, -shm or -journal that is a link or not a regular file (a folder, a FIFO) is nothing
+// SQLite wrote: it would make the database unusable or write outside the folder. Only that file
+// goes aside; the database itself is whole without it (the last checkpoint, or the last commit of
+// a rollback journal), so it is kept.
+bool SetBadSideFilesAside(const fs::path& file) {
+    bool ok = true;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const fs::path path = file.string() + suffix;
-        if (!IsSymlink(path)) continue;
         std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        const std::string what = *suffix == '\0' ? "is a symbolic link to " + target.string()
-                                                 : std::string("has a symbolic link as its ") +
-                                                       suffix + " (to " + target.string() + ")";
-        return MoveAside(file, what);
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        const std::string what =
+            fs::is_symlink(status) ? "is a symbolic link to " + fs::read_symlink(path, ec).string()
+                                   : std::string("is not a regular file");
+        const fs::path aside = Files::AsideName(path);
+        fs::rename(path, aside, ec);
+        if (!ec) {
+            Log::Line("prefs: " + path.string() + " " + what + "; kept it as " + aside.string() +
+                      " and kept the database");
+            continue;
+        }
+        fs::remove(path, ec);  // an empty folder, say, in a folder where nothing can be renamed
+        if (!ec) {
+            Log::Line("prefs: " + path.string() + " " + what +
+                      "; removed it and kept the database");
+            continue;
+        }
+        Log::Line("prefs: " + path.string() + " " + what +
+                  " and cannot be moved or removed: " + ec.message());
+        ok = false;
     }
-    return true;
+    return ok;
+}
+
+// Far above any preferences the game keeps; the pages of a bigger file are not read by hand.
+constexpr std::size_t kMaxScannedBytes = std::size_t{16} << 20;
+
+// The rows on the file's leaf pages (and its -wal's), read without SQLite.
+std::vector<ScannedRow> ScanFile(const fs::path& file) {
+    const Files::BoundedRead main = Files::ReadAtMost(file, kMaxScannedBytes);
+    if (main.status == Files::ReadStatus::tooLarge) {
+        Log::Line("prefs: " + file.string() + " is too large to read page by page");
+    }
+    if (main.status != Files::ReadStatus::ok) return {};
+    const fs::path walFile = file.string() + "-wal";
+    std::error_code ec;
+    Files::BoundedRead wal;
+    if (fs::is_regular_file(fs::symlink_status(walFile, ec)))
+        wal = Files::ReadAtMost(walFile, kMaxScannedBytes);
+    return ScanLeafPages(main.text, wal.status == Files::ReadStatus::ok ? wal.text : "");
 }
 
 // The few characters that would end the path part of a file: URI.
@@ -152,8 +199,9 @@ SqlitePrefsStore::~SqlitePrefsStore() {
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file));
-    Status status = EnsureParentFolder(file) && MoveLinksAside(file) ? store->OpenDatabase()
-                                                                     : Status::Unavailable;
+    const bool usable =
+        EnsureParentFolder(file) && MoveMainLinkAside(file) && SetBadSideFilesAside(file);
+    Status status = usable ? store->OpenDatabase() : Status::Unavailable;
     if (status == Status::Corrupt) {
         // Read through the connection that is open: it sees the -wal too, and reading changes
         // nothing in the files that are kept.
@@ -208,6 +256,9 @@ SqlitePrefsStore::Status SqlitePrefsStore::QuickCheck() {
     // of such a key lands in another row and is gone on the next start. The file is small.
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check.handle, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(check.handle);
+    // A plain error here is a header SQLite will not read ("unsupported file format": a schema
+    // format or file version it does not know); the file is ours, so that is damage too.
+    if (rc == SQLITE_ERROR) return Fail(SQLITE_CORRUPT, "cannot read");
     if (rc != SQLITE_ROW) return Fail(rc, "cannot read");
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.handle, 0));
     const std::string verdict = text != nullptr ? text : "";
@@ -229,6 +280,9 @@ SqlitePrefsStore::Status SqlitePrefsStore::Configure() {
     }
     rc = sqlite3_exec(db_,
                       "PRAGMA synchronous=FULL;"
+                      // Freed pages zeroed: a salvage that reads pages by hand must not find a
+                      // deleted key, or an old value, on them.
+                      "PRAGMA secure_delete=ON;"
                       "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
                       nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Status::Ok : Fail(rc, "cannot set up");
@@ -265,20 +319,38 @@ bool SqlitePrefsStore::LoadRow(sqlite3_stmt* row) {
 
 SqlitePrefsStore::Salvaged SqlitePrefsStore::Salvage() {
     Salvaged out;
-    if (db_ == nullptr) return out;
     std::set<std::string, std::less<>> seen;
+    bool whole = false;
     // A scan stops at the first damaged page; one from each end reads all on either side of it.
     for (const char* sql : {"SELECT key, value FROM prefs ORDER BY rowid",
                             "SELECT key, value FROM prefs ORDER BY rowid DESC"}) {
         Statement select;
-        if (sqlite3_prepare_v2(db_, sql, -1, &select.handle, nullptr) != SQLITE_OK) break;
+        if (db_ == nullptr ||
+            sqlite3_prepare_v2(db_, sql, -1, &select.handle, nullptr) != SQLITE_OK) {
+            break;
+        }
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
             std::string key = ColumnText(select.handle, 0);
             std::optional<MemoryPrefsStore::Value> value = RowValue(select.handle);
             if (value && seen.insert(key).second) out.emplace_back(std::move(key), *value);
         }
-        if (rc == SQLITE_DONE) break;  // the whole table was read
+        whole = rc == SQLITE_DONE;
+        if (whole) break;  // the whole table was read
+    }
+    if (whole) return out;
+    // SQLite stops at a damaged header, schema or interior page, and every row behind it is
+    // lost although the leaf pages that hold them are intact: read those by hand. What SQLite
+    // did read wins, as it went through the live tree.
+    std::size_t found = 0;
+    for (ScannedRow& row : ScanFile(file_)) {
+        if (!seen.insert(row.key).second) continue;
+        out.emplace_back(std::move(row.key), std::move(row.value));
+        ++found;
+    }
+    if (found > 0) {
+        Log::Line("prefs: read " + std::to_string(found) + " value" + (found == 1 ? "" : "s") +
+                  " from the leaf pages of the damaged " + file_.string());
     }
     return out;
 }
@@ -329,11 +401,21 @@ void SqlitePrefsStore::LoadReadOnly(bool immutable) {
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
                         nullptr) == SQLITE_OK;
     if (opened) sqlite3_busy_timeout(db_, 2000);  // a live writer's commit in progress
-    const bool loaded = opened && QuickCheck() == Status::Ok && LoadValues() == Status::Ok;
+    Status status = opened ? QuickCheck() : Status::Unavailable;
+    if (status == Status::Ok) status = LoadValues();
+    // A damaged file stays as it is, but what can be read from it is shown.
+    const Salvaged salvaged = status == Status::Corrupt ? Salvage() : Salvaged{};
     CloseDatabase();
-    if (!loaded) {
+    if (status != Status::Ok) {
         cache_.Clear();
-        return;
+        for (const auto& [key, value] : salvaged) {
+            if (const int* number = std::get_if<int>(&value)) {
+                cache_.SetInt(key, *number);
+            } else {
+                cache_.SetString(key, std::get<std::string>(value));
+            }
+        }
+        if (salvaged.empty()) return;
     }
     Log::Line("prefs: read the saved values from " + file_.string() +
               "; changes will not be saved");

@@ -21,12 +21,15 @@ namespace engine {
 // When the file cannot be used the store keeps working in memory and says so in the log.
 class SqlitePrefsStore final : public PrefsStore {
 public:
-    // Never null. A damaged file is moved aside under a timestamped name and a fresh one started;
-    // an unwritable location leaves the store in memory only (see Persistent()).
+    // Never null. A damaged file is moved aside under a timestamped name and a fresh one started
+    // with every value still readable in it; a -wal, -shm or -journal that is a link or not a
+    // regular file is moved aside alone. An unwritable location leaves the store in memory only
+    // (see Persistent()).
     [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> Open(const std::filesystem::path& file);
 
     // The saved values, read while another process holds the file; nothing is ever written and
-    // a damaged file is left as it is. Persistent() is false.
+    // a damaged file is left as it is (the values still readable in it are shown). Persistent()
+    // is false.
     [[nodiscard]] static std::unique_ptr<SqlitePrefsStore> OpenReadOnly(
         const std::filesystem::path& file);
 
@@ -55,7 +58,8 @@ private:
     Status Configure();
     Status LoadValues();
     bool LoadRow(sqlite3_stmt* row);
-    // What can still be read from a damaged database, before it is moved aside.
+    // What can still be read from a damaged database, before it is moved aside: through SQLite
+    // where it can walk the table, else from the leaf pages read by hand (SqlitePageScan.h).
     using Salvaged = std::vector<std::pair<std::string, MemoryPrefsStore::Value>>;
     Salvaged Salvage();
     // Into the fresh database: a kept answer or setting is not asked for again.
