@@ -85,7 +85,7 @@ void WebRun::Frame() {
     restartClock_ = false;
     lastFrameMs_ = start;
     const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
-    engine_->Frame(static_cast<float>(step));
+    engine_->MeasuredFrame(step);
     ShortenMatchClock();
     const double presentStart = emscripten_get_now();
     platform_->Present();
