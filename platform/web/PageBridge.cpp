@@ -63,4 +63,10 @@ EMSCRIPTEN_KEEPALIVE void swarm_set_upright(int upright) {
     if (web::WebRun* run = web::CurrentRun()) run->SetUpright(upright != 0);
 }
 
+// 1 when the game took the browser's Back (a match is on), 0 when the page should go back.
+EMSCRIPTEN_KEEPALIVE int swarm_back() {
+    web::WebRun* run = web::CurrentRun();
+    return run && run->Back() ? 1 : 0;
+}
+
 }  // extern "C"

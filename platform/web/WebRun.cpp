@@ -11,6 +11,7 @@
 #include "engine/platform/Url.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSystem.h"
+#include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/WelcomeScene.h"
@@ -111,6 +112,16 @@ void WebRun::ShortenMatchClock() const {
 void WebRun::SetHidden(bool hidden) {
     pause_.SetMinimised(hidden);
     restartClock_ = true;
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (PauseMenu* menu = hidden && scene ? PauseMenu::Of(*scene) : nullptr) menu->Pause();
+}
+
+bool WebRun::Back() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    PauseMenu* menu = scene ? PauseMenu::Of(*scene) : nullptr;
+    if (!menu) return false;
+    menu->Toggle();
+    return true;
 }
 
 void WebRun::SetUpright(bool upright) {

@@ -1,6 +1,6 @@
 // The web build on a landscape phone in Debian's Chromium, by touch only: the battle button,
 // the joystick held by one finger while a second presses a skill, a short match to its results,
-// the coins kept over a reload, a start without the network from the service worker, and the
+// the pause button, Back and a hidden page pausing a match, the coins kept over a reload, a start without the network from the service worker, and the
 // faults a browser can throw at it (no storage, a damaged profile, no WebGL, held upright,
 // hidden). Screenshots of the phone's screen go to docs/ with --screenshots.
 //
@@ -36,6 +36,15 @@ async function phonePage(browser, options = {}) {
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   return { context, page, log, cdp: await context.newCDPSession(page) };
+}
+
+// As the browser does when the tab goes to the background and back.
+function hide(page, hidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
 }
 
 async function main() {
@@ -98,6 +107,54 @@ async function main() {
       if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match.png"), scale: "css" });
     });
 
+    await check("the pause button pauses by touch and the menu's button resumes", async () => {
+      await fingers.lift(0);
+      const button = await centreOf(page, "PauseButton");
+      assert.ok(button.r.w >= 48 && button.r.h >= 48, `a 48 px target: ${button.r.w} x ${button.r.h}`);
+      await fingers.tap(0, button.x, button.y);
+      const paused = await until(page, "the pause menu", (s) => s.pauseMenu, 8000);
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).time, paused.time, "nothing moves behind the menu");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-pause.png"), scale: "css" });
+      const resume = await centreOf(page, "ResumeButton");
+      await fingers.tap(0, resume.x, resume.y);
+      await until(page, "the match going on", (s) => !s.paused, 8000);
+    });
+
+    await check("Back opens the pause menu during a match instead of leaving the page", async () => {
+      const before = page.url();
+      await page.evaluate(() => history.back());
+      await until(page, "the pause menu", (s) => s.pauseMenu, 8000);
+      assert.equal(page.url(), before);
+      assert.equal((await state(page)).scene, "Play", "still in the match");
+      await page.evaluate(() => history.back());
+      await until(page, "the match going on", (s) => !s.paused && !s.pauseMenu, 8000);
+    });
+
+    await check("a match left hidden comes back with its pause menu and waits", async () => {
+      await hide(page, true);
+      await until(page, "the pause", (s) => s.paused, 8000);
+      await hide(page, false);
+      await page.waitForTimeout(500);
+      const back = await state(page);
+      assert.equal(back.pauseMenu, true, "the menu shows");
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).time, back.time, "and the match waits for the player");
+      const resume = await centreOf(page, "ResumeButton");
+      await fingers.tap(0, resume.x, resume.y);
+      await until(page, "the match going on", (s) => !s.paused, 8000);
+    });
+
+    await check("a press on the joystick's ring, beside the knob, steers", async () => {
+      const before = await state(page);
+      // Left of the knob, on the ring: the Body turns left at once.
+      await fingers.press(0, stick.x - stick.r.w * 0.42, stick.y);
+      await page.waitForTimeout(700);
+      const after = await state(page);
+      const dx = after.body.x - before.body.x;
+      assert.ok(dx < -1.0, `the Body moved left: dx ${dx.toFixed(2)}`);
+    });
+
     await check("the match ends on its clock and the results panel shows", async () => {
       const end = await steerUntilResults(page, fingers, stick, reach);
       await fingers.lift(0);
@@ -134,16 +191,11 @@ async function main() {
     });
 
     await check("a hidden page pauses the game and it goes on where it was", async () => {
-      const hide = (hidden) => page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
-        Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
-      await hide(true);
+      await hide(page, true);
       const paused = await until(page, "the pause", (s) => s.paused, 8000);
       await page.waitForTimeout(500);
       assert.equal((await state(page)).time, paused.time, "no game time passes while hidden");
-      await hide(false);
+      await hide(page, false);
       await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 8000);
     });
     await context.close();
