@@ -61,8 +61,11 @@ async function main() {
       await firstFrame(page);
       const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
       assert.equal(s.renderer, "opengles2");
-      const size = await page.evaluate(() => [document.getElementById("canvas").width, innerWidth, devicePixelRatio]);
-      assert.equal(size[0], size[1] * size[2], "the canvas is drawn at the device pixel ratio");
+      const size = await page.evaluate(() => [document.getElementById("canvas").width,
+                                              document.getElementById("canvas").height, innerWidth]);
+      // A 3x phone: the backing store is capped at 2x, under 2.5 million pixels.
+      assert.equal(size[0], size[2] * 2, `the canvas is drawn at 2x: ${size[0]} x ${size[1]}`);
+      assert.ok(size[0] * size[1] <= 2.5e6);
       if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-welcome.png"), scale: "css" });
     });
 
