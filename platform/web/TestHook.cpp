@@ -70,6 +70,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
     const PauseMenu* menu = scene ? PauseMenu::Of(*scene) : nullptr;
     j["pauseMenu"] = menu && menu->paused();
     j["coins"] = GameData::GetCoins();
+    j["playerName"] = GameData::GetPlayerName();
     if (const Body* me = MapManager::myBody.get()) {
         const glm::vec3 p = me->transform().position();
         j["body"] = {{"x", p.x},

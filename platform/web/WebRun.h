@@ -44,6 +44,9 @@ public:
     // The browser's Back: during a match it opens or closes the pause menu, as Escape does, and
     // says true; elsewhere false, and the page goes back as a page does.
     bool Back();
+    // The page's text entry: the whole text of the field being edited, and whether the edit is
+    // over (Enter, or the element left).
+    void EnterText(const std::string& text, bool done);
 
     // The whole frame, and its last part: handing the drawing to the browser (SDL's present).
     FrameTimes& frameTimes() { return frameTimes_; }

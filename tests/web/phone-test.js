@@ -1,4 +1,5 @@
-// The web build on a landscape phone in Debian's Chromium, by touch only: the battle button,
+// The web build on a landscape phone in Debian's Chromium, by touch only: a name typed as a
+// phone's keyboard types it, the battle button,
 // the joystick held by one finger while a second presses a skill, a short match to its results,
 // the pause button, Back and a hidden page pausing a match, the coins kept over a reload, a start without the network from the service worker, and the
 // faults a browser can throw at it (no storage, a damaged profile, no WebGL, held upright,
@@ -70,6 +71,22 @@ async function main() {
     });
 
     const fingers = new Fingers(cdp);
+    const typedName = "小猫 Zoë";
+    await check("a tap on the name opens an editable element and what a keyboard types there is the name", async () => {
+      const field = await centreOf(page, "NameInput");
+      await fingers.tap(0, field.x, field.y);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "entry",
+        null, { timeout: 8000 });
+      await page.evaluate(() => document.getElementById("entry").select());
+      // As a phone's keyboard and its input methods do: text inserted into the focused element.
+      await cdp.send("Input.insertText", { text: typedName });
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-name.png"), scale: "css" });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+      await until(page, "the new name", (s) => s.playerName === typedName, 8000);
+      assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), "entry",
+        "Enter ends the edit");
+    });
+
     await check("a tap on the battle button starts a battle", async () => {
       const battle = await centreOf(page, "BattleButton");
       await fingers.tap(0, battle.x, battle.y);
@@ -178,6 +195,7 @@ async function main() {
       await firstFrame(page);
       const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
       assert.equal(s.coins, coinsAfterMatch);
+      assert.equal(s.playerName, typedName, "the typed name is kept");
       // A new profile starts with 10 coins; places 1 to 4 pay.
       assert.equal(s.coins, 10 + credited);
       if (credited === 0) console.log("     (the player's place paid no coins this time)");
