@@ -109,8 +109,7 @@ void RunInteractive(engine::Engine& engine, sdl::SdlPlatform& platform) {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!platform.quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        // The engine clamps a long stall (a dragged window, a breakpoint) to its longest step.
-        engine.Frame(static_cast<float>(static_cast<double>(now - last) / frequency));
+        engine.MeasuredFrame(static_cast<double>(now - last) / frequency);
         last = now;
         platform.Present();
         if (platform.minimised()) {

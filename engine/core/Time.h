@@ -9,8 +9,11 @@ namespace engine {
 // The frame clock. Set by the engine at the start of every frame; game code reads it.
 struct Time {
     static constexpr float kDefaultStep = 1.0f / 60.0f;
-    // The window never lets one frame cover more than this.
+    // No frame covers more than this: the bound of a fixed step too.
     static constexpr float kMaxStep = 1.0f / 3.0f;
+    // A frame measured against the real clock covers at most this: a stall (a busy browser, a
+    // dragged window, a breakpoint) slows the game for a moment instead of jumping it.
+    static constexpr float kMaxMeasuredStep = 0.1f;
 
     static inline float deltaTime = 0.0f;          // scaled: 0 while paused (see Pause)
     static inline float unscaledDeltaTime = 0.0f;  // as measured (or the fixed headless step)

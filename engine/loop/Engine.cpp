@@ -19,6 +19,10 @@ Engine::Engine(Platform& platform) : platform_(&platform) {
     SceneServices::Install();
 }
 
+void Engine::MeasuredFrame(double realSeconds) {
+    Frame(static_cast<float>(std::clamp(realSeconds, 0.0, double{Time::kMaxMeasuredStep})));
+}
+
 void Engine::Frame(float unscaledStep) {
     const bool paused = Pause::held();
     Time::Advance(std::clamp(unscaledStep, 0.0f, Time::kMaxStep), paused);

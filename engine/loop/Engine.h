@@ -16,6 +16,8 @@ public:
 
     // One frame of the given real duration (clamped to Time::kMaxStep).
     void Frame(float unscaledStep);
+    // One frame of the real time measured since the last one (the window and the browser).
+    void MeasuredFrame(double realSeconds);
     Platform& platform() const { return *platform_; }
 
 private:

@@ -186,8 +186,10 @@ void SdlPlatform::FollowTextInput() {
         SDL_Rect at = FieldRectInWindow(*field);
         SDL_SetTextInputRect(&at);
         SDL_StartTextInput();
+        if (textEntry_.begin) textEntry_.begin(at, field->text());
     } else {
         SDL_StopTextInput();
+        if (textEntry_.end) textEntry_.end();
     }
 }
 

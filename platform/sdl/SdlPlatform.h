@@ -4,6 +4,7 @@
 #include <SDL_video.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,14 @@ public:
         return drawer_->SavePng(file, error);
     }
     void SetSteerHook(SdlInput::SteerHook hook) { input_.SetSteerHook(std::move(hook)); }
+    // Where the system's own text entry takes over from SDL's (a browser's editable element, which
+    // alone opens a phone's keyboard): told when a field starts an edit, with its rectangle in
+    // window points and its text, and when the edit stops.
+    struct TextEntryHook {
+        std::function<void(const SDL_Rect& at, const std::string& text)> begin;
+        std::function<void()> end;
+    };
+    void SetTextEntryHook(TextEntryHook hook) { textEntry_ = std::move(hook); }
     // Timed input after the window's own, for a scripted screenshot (a menu opened, a key).
     void SetScript(engine::InputScript script) {
         script_ = std::move(script);
@@ -90,6 +99,7 @@ private:
     std::size_t nextEvent_ = 0;
     bool quit_ = false;
     bool textInput_ = false;
+    TextEntryHook textEntry_;
     bool vsync_ = false;
     std::string rendererName_;
 };

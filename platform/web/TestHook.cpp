@@ -22,6 +22,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
@@ -66,7 +67,10 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
     j["frame"] = engine::Time::frameCount;
     j["time"] = engine::Time::time;
     j["paused"] = engine::Pause::held();
+    const PauseMenu* menu = scene ? PauseMenu::Of(*scene) : nullptr;
+    j["pauseMenu"] = menu && menu->paused();
     j["coins"] = GameData::GetCoins();
+    j["playerName"] = GameData::GetPlayerName();
     if (const Body* me = MapManager::myBody.get()) {
         const glm::vec3 p = me->transform().position();
         j["body"] = {{"x", p.x},

@@ -4,16 +4,20 @@
 
 #include "app/GameScenes.h"
 #include "app/Services.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Url.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSystem.h"
 #include "platform/web/PageBridge.h"
 #include "src/data/Texts.h"
+#include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/WelcomeScene.h"
@@ -32,6 +36,21 @@ EM_JS(void, OpenInNewTab, (const char* address), {
 EM_JS(void, FirstFrameDrawn, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
 });
+
+// The page's editable element over the field: a phone's keyboard opens only for one.
+EM_JS(void, PageBeginTextEntry, (int x, int y, int w, int h, const char* text), {
+    if (Module.beginTextEntry) Module.beginTextEntry(x, y, w, h, UTF8ToString(text));
+});
+EM_JS(void, PageEndTextEntry, (), {
+    if (Module.endTextEntry) Module.endTextEntry();
+});
+
+engine::InputField* FocusedField() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    auto* field = selected ? selected->GetComponent<engine::InputField>() : nullptr;
+    return field && field->isFocused() ? field : nullptr;
+}
 
 sdl::WindowSettings WindowSettingsFor(const PageSettings& s) {
     sdl::WindowSettings w;
@@ -56,6 +75,10 @@ std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string&
     Texts::SetLanguage(Texts::Choose(engine::PrefsStore::Current(), PageLanguage()));
     run->platform_ = sdl::SdlPlatform::Create(WindowSettingsFor(settings), error);
     if (!run->platform_) return nullptr;
+    run->platform_->SetTextEntryHook({[](const SDL_Rect& at, const std::string& text) {
+                                          PageBeginTextEntry(at.x, at.y, at.w, at.h, text.c_str());
+                                      },
+                                      [] { PageEndTextEntry(); }});
     engine::Url::SetOpener([](std::string_view address) {
         const std::string url(address);
         engine::Log::Line("open url: " + url);
@@ -90,7 +113,7 @@ void WebRun::Frame() {
     restartClock_ = false;
     lastFrameMs_ = start;
     const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
-    engine_->Frame(static_cast<float>(step));
+    engine_->MeasuredFrame(step);
     ShortenMatchClock();
     const double presentStart = emscripten_get_now();
     platform_->Present();
@@ -121,6 +144,24 @@ void WebRun::ShortenMatchClock() const {
 void WebRun::SetHidden(bool hidden) {
     pause_.SetMinimised(hidden);
     restartClock_ = true;
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (PauseMenu* menu = hidden && scene ? PauseMenu::Of(*scene) : nullptr) menu->Pause();
+}
+
+void WebRun::EnterText(const std::string& text, bool done) {
+    engine::InputField* field = FocusedField();
+    if (!field) return;
+    // Cut to the field's own bound, as typing on a desktop is.
+    field->SetText(text);
+    if (done) field->DeactivateInputField();
+}
+
+bool WebRun::Back() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    PauseMenu* menu = scene ? PauseMenu::Of(*scene) : nullptr;
+    if (!menu) return false;
+    menu->Toggle();
+    return true;
 }
 
 void WebRun::SetUpright(bool upright) {

@@ -23,7 +23,8 @@ namespace web {
 
 // The game in a browser tab: SDL's window on the page's canvas, drawn as the desktop draws it,
 // the data folder on the browser's storage (mounted and loaded by the page before main), and
-// one frame per animation frame of the page.
+// one frame per animation frame of the page. A match left hidden comes back paused, with its
+// menu: the player may not be ready when the page shows again.
 class WebRun {
 public:
     // The folder the page mounts on the browser's storage.
@@ -40,6 +41,12 @@ public:
     // to turn it. Either pauses the game; it goes on where it was once neither holds.
     void SetHidden(bool hidden);
     void SetUpright(bool upright);
+    // The browser's Back: during a match it opens or closes the pause menu, as Escape does, and
+    // says true; elsewhere false, and the page goes back as a page does.
+    bool Back();
+    // The page's text entry: the whole text of the field being edited, and whether the edit is
+    // over (Enter, or the element left).
+    void EnterText(const std::string& text, bool done);
 
     // The whole frame, and its last part: handing the drawing to the browser (SDL's present).
     FrameTimes& frameTimes() { return frameTimes_; }

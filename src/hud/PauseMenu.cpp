@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Pause.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
@@ -20,8 +21,24 @@ bool PauseMenu::paused() const {
     return engine::Pause::heldBy(kHolder);
 }
 
+void PauseMenu::Update() {
+    const bool over = MapManager::instance && MapManager::instance->course.over();
+    if (hudButton && hudButton->activeSelf() == over) hudButton->SetActive(!over);
+    ReadKey();
+}
+
+PauseMenu* PauseMenu::Of(const engine::Scene& scene) {
+    for (const auto& object : scene.objects()) {
+        if (auto* menu = object->GetComponent<PauseMenu>()) return menu;
+    }
+    return nullptr;
+}
+
 void PauseMenu::ReadKey() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Toggle();
+}
+
+void PauseMenu::Toggle() {
     if (paused()) {
         Resume();
     } else {

@@ -1,10 +1,12 @@
 #include "src/input/JoystickMove.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Trig.h"
+#include "engine/ui/RectTransform.h"
 #include "src/body/Body.h"
 #include "src/match/MapManager.h"
 
@@ -19,10 +21,20 @@ engine::Routine JoystickMove::StartRoutine() {
 }
 
 void JoystickMove::TakeRestAndRadius() {
+    if (keepInRing) FitTravelToRing();
     _r = static_cast<float>(engine::Screen::width) / 960.0f * R;
     const engine::Transform* ring = transform().parent();
     const glm::vec3 p = ring ? ring->TransformPoint(restLocal_) : restLocal_;
     centerPos = {p.x, p.y};
+}
+
+void JoystickMove::FitTravelToRing() {
+    engine::Transform* ring = transform().parent();
+    if (!ring || engine::Screen::width <= 0) return;
+    const float ringHalf = engine::RectTransform::Of(ring->gameObject()).worldRect().size.x / 2;
+    const float knobHalf = engine::RectTransform::Of(gameObject()).worldRect().size.x / 2;
+    const float travel = std::max(ringHalf - knobHalf, 0.0f);
+    R = travel * 960.0f / static_cast<float>(engine::Screen::width);
 }
 
 void JoystickMove::OnLayoutChanged() {
@@ -57,6 +69,11 @@ void JoystickMove::SetJoystickdata(glm::vec2 pos) {
     angle = engine::Atan2(_v, _h) * 57.29578f;
     joystickData.power = 1.0f;
     joystickData.angle360 = angle < 0.0f ? angle + 360.0f : angle;
+}
+
+void JoystickMove::TakeHold(glm::vec2 pos) {
+    isDrag = true;
+    SetJoystickdata(pos);
 }
 
 void JoystickMove::OnDrag(const engine::PointerEventData& data) {

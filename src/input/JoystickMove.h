@@ -22,6 +22,9 @@ public:
     std::function<void(const JoystickData&)> OnTouchMove;
     std::function<void()> OnTouchUp;
     float R = 90.0f;  // knob travel on a 960-pixel-wide screen
+    // Set by the scene: R is taken from the ring at start and on every layout, so that the knob
+    // is always drawn inside its ring whatever the screen's shape.
+    bool keepInRing = false;
     float angle = 0.0f;
 
     float H() const { return _h; }
@@ -30,6 +33,9 @@ public:
     glm::vec2 rest() const { return centerPos; }
 
     void SetJoystickdata(glm::vec2 pos);
+    // A press beside the knob: the knob goes to the finger, as a drag to that point would, and
+    // the drag goes on from there.
+    void TakeHold(glm::vec2 pos);
     static void ResetJoystickData(float angle);
     void Regis();
 
@@ -42,6 +48,7 @@ public:
 private:
     engine::Routine StartRoutine();
     void TakeRestAndRadius();
+    void FitTravelToRing();
 
     float _r = 0.0f;
     glm::vec2 centerPos{0.0f};

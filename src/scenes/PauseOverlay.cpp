@@ -15,7 +15,7 @@ namespace scenes {
 using engine::GameObject;
 using namespace scenes::ui;
 
-PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound) {
+PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound, GameObject& hudCanvas) {
     // Made after the HUD's canvas, so drawn over it and hit first.
     GameObject& canvas = scene.CreateObject("PauseCanvas");
     canvas.AddComponent<engine::Canvas>();
@@ -51,6 +51,13 @@ PauseMenu& BuildPauseOverlay(engine::Scene& scene, SoundSwitch& sound) {
 
     menu.panel = &overlay;
     overlay.SetActive(false);
+
+    // Top left under the follower counter, clear of the clock and the board; 68 units are 48 CSS
+    // pixels on a phone 390 pixels high.
+    GameObject& open =
+        Widget(scene, hudCanvas, "PauseButton", {{0, 1}, {0, 1}, {68, 68}, {20, -100}});
+    AddButton(scene, open, "UI/Pause", "").onClick.AddListener([m] { m->Pause(); });
+    menu.hudButton = &open;
     return menu;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@
 #include "src/hud/UIManager.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/JoystickMove.h"
+#include "src/input/JoystickRingPress.h"
 #include "src/input/Joysticks.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/UiBuild.h"
@@ -27,6 +29,8 @@ using namespace scenes::ui;
 namespace {
 
 constexpr int kRankRows = 10;
+// The ring (200 units) and a margin for a thumb that lands just beside it.
+constexpr float kHoldReach = 260.0f;
 
 // The move joystick always carries the shared record; the other two kinds stand in its place on
 // screen (its knob then stays hidden and takes no pointer).
@@ -35,11 +39,18 @@ void BuildJoystick(engine::Scene& scene, GameObject& canvas, JoystickKind kind) 
         Widget(scene, canvas, "JoystickRing", {{0, 0}, {0.5f, 0.5f}, {200, 200}, {160, 160}});
     // The ring's translucency is in its art: a tinted copy is slow in software.
     AddImage(ring, "UI/JoystickRing").raycastTarget = false;
+    // Before the knob, so that a press on the knob still lands on the knob.
+    GameObject& hitArea = Widget(scene, ring, "JoystickHitArea",
+                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {kHoldReach, kHoldReach}, {0, 0}});
+    hitArea.AddComponent<engine::Graphic>();  // hit, never drawn
     GameObject& knob =
         Widget(scene, ring, "JoystickKnob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {96, 96}, {0, 0}});
     engine::Image& knobImage = AddImage(knob, "UI/JoystickKnob");
-    knob.AddComponent<JoystickMove>();
+    JoystickMove& move = knob.AddComponent<JoystickMove>();
+    move.keepInRing = true;
+    hitArea.AddComponent<JoystickRingPress>().knob = engine::Ref<JoystickMove>(&move);
     if (kind == JoystickKind::move) return;
+    hitArea.SetActive(false);
     knobImage.SetEnabled(false);
     ring.GetComponent<engine::Image>()->SetEnabled(false);
     GameObject& base =

@@ -154,7 +154,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<CameraControl>();
 
     UIManager& hud = BuildPlayHud(scene, options.joystick);
-    BuildPauseOverlay(scene, AddSoundSwitch(scene));
+    BuildPauseOverlay(scene, AddSoundSwitch(scene), hud.gameObject());
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 
     GameObject& topLeft = scene.CreateObject("TopLeft");

@@ -4,6 +4,9 @@
 // crowd, steered by touch. Prints JSON.
 //
 // usage: node tests/web/measure.js SITE_DIR [--visits N] [--reloads N] [--match-seconds S]
+//                                 [--cpu-slowdown N] [--query Q]
+// --cpu-slowdown runs the match with Chromium's CPU throttled N times (a weak phone); --query adds
+// to the page's query (fullres=1: the backing store at the full device pixel ratio, uncapped).
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -20,6 +23,8 @@ const option = (name, fallback) => {
 const visits = option("--visits", 3);
 const reloads = option("--reloads", 5);
 const matchSeconds = option("--match-seconds", 0);  // 0: the game's own two minutes
+const cpuSlowdown = option("--cpu-slowdown", 1);
+const extraQuery = argv.includes("--query") ? argv[argv.indexOf("--query") + 1] : "";
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -96,21 +101,42 @@ async function main() {
     // A whole battle match, steered by touch towards the nearest free creature.
     const context = await browser.newContext(phone);
     const page = await context.newPage();
-    await page.goto(server.url + (matchSeconds ? `?matchSeconds=${matchSeconds}` : ""));
+    const query = [matchSeconds ? `matchSeconds=${matchSeconds}` : "", extraQuery].filter(Boolean).join("&");
+    await page.goto(server.url + (query ? `?${query}` : ""));
     await firstFrame(page);
-    const fingers = new Fingers(await context.newCDPSession(page));
+    const cdp = await context.newCDPSession(page);
+    const fingers = new Fingers(cdp);
     const battle = await centreOf(page, "BattleButton");
     await fingers.tap(0, battle.x, battle.y);
     await until(page, "the countdown's end", (s) => s.started);
+    if (cpuSlowdown > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpuSlowdown });
     await page.evaluate(() => window.swarmTest.resetFrameStats());
+    // The page's own frame to frame times: the drawing the browser does after the game's frame too.
+    await page.evaluate(() => {
+      window.frameGaps = [];
+      let last = performance.now();
+      const tick = (t) => {
+        window.frameGaps.push(t - last);
+        last = t;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
     const ring = await centreOf(page, "JoystickRing");
     await fingers.press(0, ring.x, ring.y);
     const start = Date.now();
     const end = await steerUntilResults(page, fingers, ring, ring.r.w * 0.45);
     const stats = await page.evaluate(() => window.swarmTest.frameStats());
+    const gaps = await page.evaluate(() => window.frameGaps.slice(1));
+    const canvas = await page.evaluate(() => [document.getElementById("canvas").width,
+                                              document.getElementById("canvas").height]);
     await fingers.lift(0);
+    const sortedGaps = [...gaps].sort((a, b) => a - b);
     report.matchFrames = {
       ...stats,
+      cpuSlowdown,
+      canvas: canvas.join(" x "),
+      pageFrameGap: { median: median(gaps), p99: sortedGaps[Math.floor(0.99 * (sortedGaps.length - 1))] },
       seconds: (Date.now() - start) / 1000,
       place: end.credited > 0 ? "paid" : "unpaid",
       followers: end.body.followers,

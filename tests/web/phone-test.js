@@ -1,6 +1,7 @@
-// The web build on a landscape phone in Debian's Chromium, by touch only: the battle button,
+// The web build on a landscape phone in Debian's Chromium, by touch only: a name typed as a
+// phone's keyboard types it, the battle button,
 // the joystick held by one finger while a second presses a skill, a short match to its results,
-// the coins kept over a reload, a start without the network from the service worker, and the
+// the pause button, Back and a hidden page pausing a match, the coins kept over a reload, a start without the network from the service worker, and the
 // faults a browser can throw at it (no storage, a damaged profile, no WebGL, held upright,
 // hidden). Screenshots of the phone's screen go to docs/ with --screenshots.
 //
@@ -38,6 +39,15 @@ async function phonePage(browser, options = {}) {
   return { context, page, log, cdp: await context.newCDPSession(page) };
 }
 
+// As the browser does when the tab goes to the background and back.
+function hide(page, hidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 async function main() {
   const server = await serve(site);
   const url = (query = "") => `${server.url}${query ? "?" + query : ""}`;
@@ -52,12 +62,31 @@ async function main() {
       await firstFrame(page);
       const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
       assert.equal(s.renderer, "opengles2");
-      const size = await page.evaluate(() => [document.getElementById("canvas").width, innerWidth, devicePixelRatio]);
-      assert.equal(size[0], size[1] * size[2], "the canvas is drawn at the device pixel ratio");
+      const size = await page.evaluate(() => [document.getElementById("canvas").width,
+                                              document.getElementById("canvas").height, innerWidth]);
+      // A 3x phone: the backing store is capped at 2x, under 2.5 million pixels.
+      assert.equal(size[0], size[2] * 2, `the canvas is drawn at 2x: ${size[0]} x ${size[1]}`);
+      assert.ok(size[0] * size[1] <= 2.5e6);
       if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-welcome.png"), scale: "css" });
     });
 
     const fingers = new Fingers(cdp);
+    const typedName = "小猫 Zoë";
+    await check("a tap on the name opens an editable element and what a keyboard types there is the name", async () => {
+      const field = await centreOf(page, "NameInput");
+      await fingers.tap(0, field.x, field.y);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === "entry",
+        null, { timeout: 8000 });
+      await page.evaluate(() => document.getElementById("entry").select());
+      // As a phone's keyboard and its input methods do: text inserted into the focused element.
+      await cdp.send("Input.insertText", { text: typedName });
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-name.png"), scale: "css" });
+      await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "Enter", windowsVirtualKeyCode: 13 });
+      await until(page, "the new name", (s) => s.playerName === typedName, 8000);
+      assert.notEqual(await page.evaluate(() => document.activeElement && document.activeElement.id), "entry",
+        "Enter ends the edit");
+    });
+
     await check("a tap on the battle button starts a battle", async () => {
       const battle = await centreOf(page, "BattleButton");
       await fingers.tap(0, battle.x, battle.y);
@@ -98,6 +127,54 @@ async function main() {
       if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match.png"), scale: "css" });
     });
 
+    await check("the pause button pauses by touch and the menu's button resumes", async () => {
+      await fingers.lift(0);
+      const button = await centreOf(page, "PauseButton");
+      assert.ok(button.r.w >= 48 && button.r.h >= 48, `a 48 px target: ${button.r.w} x ${button.r.h}`);
+      await fingers.tap(0, button.x, button.y);
+      const paused = await until(page, "the pause menu", (s) => s.pauseMenu, 8000);
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).time, paused.time, "nothing moves behind the menu");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-pause.png"), scale: "css" });
+      const resume = await centreOf(page, "ResumeButton");
+      await fingers.tap(0, resume.x, resume.y);
+      await until(page, "the match going on", (s) => !s.paused, 8000);
+    });
+
+    await check("Back opens the pause menu during a match instead of leaving the page", async () => {
+      const before = page.url();
+      await page.evaluate(() => history.back());
+      await until(page, "the pause menu", (s) => s.pauseMenu, 8000);
+      assert.equal(page.url(), before);
+      assert.equal((await state(page)).scene, "Play", "still in the match");
+      await page.evaluate(() => history.back());
+      await until(page, "the match going on", (s) => !s.paused && !s.pauseMenu, 8000);
+    });
+
+    await check("a match left hidden comes back with its pause menu and waits", async () => {
+      await hide(page, true);
+      await until(page, "the pause", (s) => s.paused, 8000);
+      await hide(page, false);
+      await page.waitForTimeout(500);
+      const back = await state(page);
+      assert.equal(back.pauseMenu, true, "the menu shows");
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).time, back.time, "and the match waits for the player");
+      const resume = await centreOf(page, "ResumeButton");
+      await fingers.tap(0, resume.x, resume.y);
+      await until(page, "the match going on", (s) => !s.paused, 8000);
+    });
+
+    await check("a press on the joystick's ring, beside the knob, steers", async () => {
+      const before = await state(page);
+      // Left of the knob, on the ring: the Body turns left at once.
+      await fingers.press(0, stick.x - stick.r.w * 0.42, stick.y);
+      await page.waitForTimeout(700);
+      const after = await state(page);
+      const dx = after.body.x - before.body.x;
+      assert.ok(dx < -1.0, `the Body moved left: dx ${dx.toFixed(2)}`);
+    });
+
     await check("the match ends on its clock and the results panel shows", async () => {
       const end = await steerUntilResults(page, fingers, stick, reach);
       await fingers.lift(0);
@@ -118,6 +195,7 @@ async function main() {
       await firstFrame(page);
       const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
       assert.equal(s.coins, coinsAfterMatch);
+      assert.equal(s.playerName, typedName, "the typed name is kept");
       // A new profile starts with 10 coins; places 1 to 4 pay.
       assert.equal(s.coins, 10 + credited);
       if (credited === 0) console.log("     (the player's place paid no coins this time)");
@@ -134,16 +212,11 @@ async function main() {
     });
 
     await check("a hidden page pauses the game and it goes on where it was", async () => {
-      const hide = (hidden) => page.evaluate((hidden) => {
-        Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
-        Object.defineProperty(document, "visibilityState", { value: hidden ? "hidden" : "visible", configurable: true });
-        document.dispatchEvent(new Event("visibilitychange"));
-      }, hidden);
-      await hide(true);
+      await hide(page, true);
       const paused = await until(page, "the pause", (s) => s.paused, 8000);
       await page.waitForTimeout(500);
       assert.equal((await state(page)).time, paused.time, "no game time passes while hidden");
-      await hide(false);
+      await hide(page, false);
       await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 8000);
     });
     await context.close();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Pause.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
@@ -120,12 +121,35 @@ TEST_F(PauseMenuTest, TheCountdownWaitsAndTheButtonsResumeOrLeave) {
     EXPECT_FALSE(engine::Pause::held()) << "the welcome screen must not start paused";
 }
 
+// A phone has no Escape key: a tap on the HUD's button pauses, as Escape does.
+TEST_F(PauseMenuTest, TheHudButtonPausesByTouch) {
+    Play(0, 0);
+    engine::GameObject* button = engine::SceneManager::GetActiveScene()->Find("PauseButton");
+    ASSERT_NE(button, nullptr);
+    const glm::vec2 centre = engine::RectTransform::Of(*button).worldRect().center();
+    using Kind = engine::ScriptEvent::Kind;
+    Pointer(Kind::PointerDown, centre, 3);
+    Frames(1);
+    Pointer(Kind::PointerUp, centre, 3);
+    Frames(1);
+    ASSERT_TRUE(engine::Pause::held());
+    EXPECT_TRUE(OverlayShown());
+    const Snapshot paused = Snapshot::Take();
+    Frames(30);
+    EXPECT_TRUE(Snapshot::Take() == paused) << "nothing moves behind the menu";
+    MenuButton("ResumeButton").onClick.Invoke();
+    EXPECT_FALSE(engine::Pause::held());
+}
+
 TEST_F(PauseMenuTest, NothingToPauseOnceTheMatchHasEnded) {
     Play(0, 0);
     UIManager::instance->ShowGameoverPanel();
     keys.Tap(engine::KeyCode::Escape);
     EXPECT_FALSE(engine::Pause::held());
     EXPECT_FALSE(OverlayShown());
+    Frames(1);
+    ASSERT_NE(Menu().hudButton, nullptr);
+    EXPECT_FALSE(Menu().hudButton->activeSelf()) << "no pause button over the results";
 }
 
 }  // namespace

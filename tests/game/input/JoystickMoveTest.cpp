@@ -2,12 +2,24 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
 using gametest::PlayFixture;
 
-class JoystickMoveTest : public PlayFixture {};
+class JoystickMoveTest : public PlayFixture {
+protected:
+    JoystickMove* Stick() {
+        for (const auto& o : engine::SceneManager::GetActiveScene()->objects()) {
+            if (auto* j = o->GetComponent<JoystickMove>()) return j;
+        }
+        return nullptr;
+    }
+    static float HalfWidth(engine::GameObject& o) {
+        return engine::RectTransform::Of(o).worldRect().size.x / 2;
+    }
+};
 
 TEST_F(JoystickMoveTest, DragsSetDirectionAndFullPowerAndReleaseKeepsIt) {
     Play(0, 0);
@@ -16,7 +28,7 @@ TEST_F(JoystickMoveTest, DragsSetDirectionAndFullPowerAndReleaseKeepsIt) {
         if (auto* j = o->GetComponent<JoystickMove>()) stick = j;
     }
     ASSERT_NE(stick, nullptr);
-    EXPECT_FLOAT_EQ(stick->radius(), static_cast<float>(engine::Screen::width) / 960.0f * 90.0f);
+    EXPECT_FLOAT_EQ(stick->radius(), static_cast<float>(engine::Screen::width) / 960.0f * stick->R);
     const glm::vec2 c = stick->rest();
     struct Case {
         glm::vec2 offset;
@@ -64,7 +76,10 @@ TEST_F(JoystickMoveTest, RestAndRadiusFollowTheRingThroughAResize) {
         Frames(1);
         const glm::vec2 centre(ring.position());
         EXPECT_LT(glm::distance(stick->rest(), centre), 1e-3f);
-        EXPECT_FLOAT_EQ(stick->radius(), static_cast<float>(size.x) / 960.0f * 90.0f);
+        EXPECT_FLOAT_EQ(stick->radius(), static_cast<float>(size.x) / 960.0f * stick->R);
+        EXPECT_LE(stick->radius() + HalfWidth(stick->gameObject()),
+                  HalfWidth(ring.gameObject()) + 1e-3f)
+            << "a knob at the end of its travel is drawn inside the ring";
         Pointer(Kind::PointerDown, centre);
         Frames(1);
         Pointer(Kind::PointerMove, centre + glm::vec2(0.0f, 500.0f));
@@ -76,6 +91,53 @@ TEST_F(JoystickMoveTest, RestAndRadiusFollowTheRingThroughAResize) {
             << "back in the ring";
         EXPECT_NEAR(JoystickMove::joystickData.angle360, 90.0f, 1e-4f);
     }
+}
+
+// Thumbs land anywhere on the ring: a press beside the knob steers to the finger at once and the
+// drag goes on from there; a press on the knob steers only once it moves, as before.
+TEST_F(JoystickMoveTest, APressOnTheRingTakesHoldOfTheKnob) {
+    Play(0, 0);
+    JoystickMove* stick = Stick();
+    ASSERT_NE(stick, nullptr);
+    const glm::vec2 c = stick->rest();
+    const float ring = HalfWidth(stick->transform().parent()->gameObject());
+    const float knob = HalfWidth(stick->gameObject());
+    using Kind = engine::ScriptEvent::Kind;
+    struct Case {
+        glm::vec2 press;
+        float angle360;  // after the press, before any move
+    };
+    const float onRing = (ring + knob) / 2;
+    const Case cases[] = {
+        {{onRing, 0}, 0},
+        {{0, -onRing}, 270},
+        {{-onRing, 0}, 180},
+        {{ring + 5, 0}, 0},           // just beside the ring
+        {{knob / 2, -knob / 2}, 90},  // on the knob: no steering yet
+        {{2.5f * ring, 0}, 90},       // far off: not the joystick's
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.press.x << "," << k.press.y);
+        JoystickMove::ResetJoystickData(90.0f);
+        Pointer(Kind::PointerDown, c + k.press);
+        Frames(1);
+        EXPECT_NEAR(JoystickMove::joystickData.angle360, k.angle360, 1e-3f);
+        Pointer(Kind::PointerUp, c + k.press);
+        Frames(1);
+        EXPECT_LT(glm::distance(glm::vec2(stick->transform().position()), c), 1e-3f)
+            << "back in the ring after a press without a move";
+        EXPECT_NEAR(JoystickMove::joystickData.angle360, k.angle360, 1e-3f) << "the heading stays";
+    }
+    // A press on the ring that then drags: the drag steers as one that began on the knob.
+    Pointer(Kind::PointerDown, c + glm::vec2(onRing, 0));
+    Frames(1);
+    Pointer(Kind::PointerMove, c + glm::vec2(0, 3 * ring));
+    Frames(1);
+    EXPECT_NEAR(JoystickMove::joystickData.angle360, 90.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(glm::vec2(stick->transform().position()), c), stick->radius(), 1e-3f);
+    Pointer(Kind::PointerUp, c + glm::vec2(0, 3 * ring));
+    Frames(1);
+    EXPECT_LT(glm::distance(glm::vec2(stick->transform().position()), c), 1e-3f);
 }
 
 }  // namespace
