@@ -181,7 +181,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                             {"reward", reward && bar->rewardText ? bar->rewardText->text : ""}});
         }
         j["results"] = rows;
-        j["rewardCredited"] = hud->gameoverPanel->creditedCoins;
+        j["rewardCredited"] = course.reward();
     }
     j["coinsBefore"] = coinsBefore;
     j["coinsAfter"] = GameData::GetCoins();

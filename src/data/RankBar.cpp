@@ -15,7 +15,6 @@ void Show(engine::Component* c, bool shown) {
 
 void RankBar::InitData(const std::string& skinName, int rankIndex, const std::string& name,
                        const std::string& score, bool isMyBody, bool isDeath) {
-    credited = 0;
     if (head) head->sprite = "Character/" + skinName;
     if (rankText) rankText->text = "第" + std::to_string(rankIndex) + "名";
     if (nameText) nameText->text = name;
@@ -35,8 +34,4 @@ void RankBar::InitData(const std::string& skinName, int rankIndex, const std::st
     Show(rewardText, true);
     const int reward = GameData::rankRewardCoins[static_cast<std::size_t>(rankIndex - 1)];
     if (rewardText) rewardText->text = "+" + std::to_string(reward);
-    if (isMyBody) {
-        GameData::AddCoins(reward);
-        credited = reward;
-    }
 }
