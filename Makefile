@@ -69,9 +69,11 @@ sanitize: bootstrap build
 fuzz: bootstrap
 	tools/fuzz
 
-# The real binary killed at random moments while its profile changes; KILLS (1000) of them.
+# The real binary killed at random moments while its profile changes, KILLS (1000) of them, and at
+# the end of a match that pays, REWARD_KILLS (200) of them.
 crash: build
-	SWARM_CRASH_KILLS=$(or $(KILLS),1000) $(BUILD)/tests/app_tests --gtest_filter='ProfileCrashTest.*'
+	SWARM_CRASH_KILLS=$(or $(KILLS),1000) SWARM_REWARD_KILLS=$(or $(REWARD_KILLS),200) \
+	    $(BUILD)/tests/app_tests --gtest_filter='ProfileCrashTest.*:RewardCrashTest.*'
 
 # A thousand matches under the sanitizers; SOAK_MATCHES and SOAK_JOBS change the run.
 soak: bootstrap

@@ -181,7 +181,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                             {"reward", reward && bar->rewardText ? bar->rewardText->text : ""}});
         }
         j["results"] = rows;
-        j["rewardCredited"] = hud->gameoverPanel->creditedCoins;
+        j["rewardCredited"] = course.reward();
     }
     j["coinsBefore"] = coinsBefore;
     j["coinsAfter"] = GameData::GetCoins();
@@ -231,8 +231,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     }
     const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = CompactJson(j);
-    if (UIManager::instance && UIManager::instance->gameoverPanel)
-        report.rewardCredited = UIManager::instance->gameoverPanel->creditedCoins;
+    if (MapManager::instance) report.rewardCredited = MapManager::instance->course.reward();
     if (j.contains("ended")) {
         report.ended = j["ended"].get<bool>();
         report.endReason = j["endReason"].get<std::string>();

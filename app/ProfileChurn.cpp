@@ -21,11 +21,10 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
-#include "src/data/RankBar.h"
-#include "src/data/Texts.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/match/MatchResults.h"
 #include "src/scenes/WelcomeScene.h"
 
 namespace app {
@@ -85,8 +84,6 @@ int RunProfileChurn(const Options& o) {
         std::fprintf(stderr, "swarm-arena: the skin shop did not open\n");
         return 1;
     }
-    // The player's own results row, alive and ranked: the row that pays the reward.
-    RankBar& row = scene->CreateObject("ChurnRow").AddComponent<RankBar>();
     Say("profile coins " + std::to_string(GameData::GetCoins()) + " owned " +
         Owned(*GameDataManager::playerData) + " selected " + GameData::GetSkinName() + "\n");
 
@@ -112,11 +109,12 @@ int RunProfileChurn(const Options& o) {
                 return 1;
             }
         } else {
-            const int rank = 1 + static_cast<int>(chance() % GameData::rankRewardCoins.size());
-            expected = coins + GameData::rankRewardCoins[static_cast<std::size_t>(rank - 1)];
+            // A match's end, alive at a paid place: its whole reward in one change.
+            const int place = 1 + static_cast<int>(chance() % GameData::rankRewardCoins.size());
+            const int reward = MatchResults::Reward(place, false);
+            expected = coins + reward;
             Say(ChangeLine("reward", coins, expected, "-"));
-            row.InitData(GameData::GetSkinName(), rank, Texts::Get(TextId::resultsYou), "0", true,
-                         false);
+            GameData::AddCoins(reward);
         }
         // The watcher trusts the announced numbers; a change that did something else must stop.
         if (GameData::GetCoins() != expected ||

@@ -86,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         j["clock"] = hud->timeSec;
         const GameoverPanelManager* results = hud->gameoverPanel;
         j["results"] = results && results->gameObject().activeInHierarchy();
-        if (results) j["credited"] = results->creditedCoins;
+        if (map) j["credited"] = map->course.reward();
     }
     if (web::WebRun* run = web::CurrentRun()) j["renderer"] = run->platform().rendererName();
     return Answer(j);

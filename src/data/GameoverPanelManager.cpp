@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/RankBar.h"
 #include "src/data/Texts.h"
@@ -32,35 +31,24 @@ engine::Routine GameoverPanelManager::TakeInputAfterGrace() {
 
 void GameoverPanelManager::InitData() {
     ++fills;
-    creditedCoins = 0;
     if (barObject) barObject->SetActive(true);
     if (gameoverImage) gameoverImage->gameObject().SetActive(false);
-    MapManager* map = MapManager::instance;
+    const MapManager* map = MapManager::instance;
     if (!map) return;
 
-    std::vector<Body*>& list = map->gameBodyList;
-    map->SortBodiesByItemCount();
-    const std::size_t n = list.size();
-    for (std::size_t index = n; index-- > 0;) {
-        const Body* b = list[index];
-        map->deathBodyInfo.emplace_back(b->skinName, 1, b->playerName,
-                                        std::to_string(b->ItemList.size()), b->isMyBody, false);
-    }
-
-    auto& records = map->deathBodyInfo;
-    int r = 1;
+    // The match has ranked every record and paid; the rows only show it.
+    const std::vector<BodyInfo>& records = map->deathBodyInfo;
     std::size_t k = 0;
-    for (std::size_t i = records.size(); i-- > 0; ++r) {
-        const BodyInfo old = records[i];
-        records[i] = BodyInfo(old.skinName, r, old.playerName, old.score, old.isMyBody, false);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const BodyInfo& record = records[i];
         if (k <= 3) {
             if (RankBar* bar = Bar(barList, k)) {
-                bar->InitData(old.skinName, r, old.playerName, old.score, old.isMyBody, false);
-                creditedCoins += bar->credited;
+                bar->InitData(record.skinName, record.rankIndex, record.playerName, record.score,
+                              record.isMyBody, false);
             }
             ++k;
         }
-        if (old.isMyBody) myBodyIndex = static_cast<int>(i);
+        if (record.isMyBody) myBodyIndex = static_cast<int>(i);
     }
     if (records.empty()) return;
     const BodyInfo& mine = records[static_cast<std::size_t>(myBodyIndex)];
@@ -68,7 +56,6 @@ void GameoverPanelManager::InitData() {
     if (RankBar* bar = Bar(barList, 4)) {
         bar->InitData(mine.skinName, mine.rankIndex, Texts::Get(TextId::resultsYou), mine.score,
                       mine.isMyBody, GameData::isMybodyDeath);
-        creditedCoins += bar->credited;
     }
 }
 

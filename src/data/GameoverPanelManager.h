@@ -12,7 +12,7 @@ class Image;
 }  // namespace engine
 class RankBar;
 
-// The results panel: ranks every Body of the match, living and dead, and pays the reward.
+// The results panel: shows the match's final ranking, living and dead, with the places' rewards.
 class GameoverPanelManager : public engine::Component {
 public:
     std::vector<RankBar*> barList;
@@ -28,9 +28,8 @@ public:
     void InitOverData();
     void OnEnable() override;
 
-    // Times the panel was filled and the coins its rows credited, for the run's summary.
+    // Times the panel was filled.
     int fills = 0;
-    int creditedCoins = 0;
 
 private:
     engine::Routine TakeInputAfterGrace();

@@ -16,7 +16,6 @@ void Show(engine::Component* c, bool shown) {
 
 void RankBar::InitData(const std::string& skinName, int rankIndex, const std::string& name,
                        const std::string& score, bool isMyBody, bool isDeath) {
-    credited = 0;
     if (head) head->sprite = "Character/" + skinName;
     if (rankText) Texts::FormatPlace(rankText->text, rankIndex);
     if (nameText) nameText->text = name;
@@ -36,8 +35,4 @@ void RankBar::InitData(const std::string& skinName, int rankIndex, const std::st
     Show(rewardText, true);
     const int reward = GameData::rankRewardCoins[static_cast<std::size_t>(rankIndex - 1)];
     if (rewardText) Texts::Format(rewardText->text, TextId::resultsReward, {{Slot::coins, reward}});
-    if (isMyBody) {
-        GameData::AddCoins(reward);
-        credited = reward;
-    }
 }

@@ -9,7 +9,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-// One row of the results panel; the player's own row also pays the reward.
+// One row of the results panel, with the reward of its place; the match pays it, not the row.
 class RankBar : public engine::Component {
 public:
     engine::Image* head = nullptr;
@@ -21,6 +21,4 @@ public:
 
     void InitData(const std::string& skinName, int rankIndex, const std::string& name,
                   const std::string& score, bool isMyBody, bool isDeath);
-    // Coins this row credited, for the run's summary.
-    int credited = 0;
 };

@@ -21,6 +21,7 @@
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchResults.h"
 #include "src/sound/GameSound.h"
 
 namespace {
@@ -240,6 +241,7 @@ void UIManager::EndMatch(MatchEnd why) {
     if (!map->course.End(why)) return;
     GameSound::Play(Sfx::end);
     engine::Log::Line("init gameover data");
+    MatchResults::Settle(*map);
     if (gameoverPanel) {
         gameoverPanel->InitData();
         gameoverPanel->gameObject().SetActive(true);

@@ -8,9 +8,9 @@ enum class MatchEnd { none = 0, clock = 1, death = 2 };
 // The match report's name of an end: "", "clock" or "death".
 std::string_view MatchEndText(MatchEnd why);
 
-// The course of one match: when play started, and whether and why it ended. The arena owns it,
-// so every loaded scene starts a fresh one; the HUD runs the course and shows it, the Bodies and
-// the app read it without knowing the HUD.
+// The course of one match: when play started, whether and why it ended, and what it paid. The arena
+// owns it, so every loaded scene starts a fresh one; the HUD runs the course and shows it, the
+// Bodies and the app read it without knowing the HUD.
 class MatchState {
 public:
     // Play starts (the countdown is over) at scene time `time`.
@@ -24,8 +24,12 @@ public:
     MatchEnd why() const { return why_; }
     // Scene time at which play started; -1 before.
     double startTime() const { return startTime_; }
+    // The coins the match's end paid the player; 0 until then.
+    int reward() const { return reward_; }
+    void SetReward(int coins) { reward_ = coins; }
 
 private:
     double startTime_ = -1.0;
     MatchEnd why_ = MatchEnd::none;
+    int reward_ = 0;
 };

@@ -57,6 +57,14 @@ public:
         }
         return true;
     }
+    // Reads stderr until `text` has appeared in it; false when stderr ends first.
+    bool WaitForError(const std::string& text) {
+        while (err.find(text) == std::string::npos) {
+            pollfd p{err_, POLLIN, 0};
+            if (::poll(&p, 1, 60'000) <= 0 || !ReadSome(err_, err)) return false;
+        }
+        return true;
+    }
     int Wait() {
         while (ReadSome(out_, out) || ReadSome(err_, err)) {
         }

@@ -1,5 +1,8 @@
 #include "../GameFixture.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/ai/BodyAIManager.h"
@@ -11,6 +14,56 @@
 namespace {
 
 using gametest::PlayFixture;
+
+// Counts the writes of the save file itself (its rename into place) and fails every one after the
+// first, as a process stopped after its first save would leave the file.
+struct SaveFileWrites {
+    static inline int count = 0;
+    static int Rename(const char* from, const char* to) {
+        const std::string_view target = to;
+        constexpr std::string_view kName = "/PlayData.txt";
+        if (target.size() >= kName.size() && target.substr(target.size() - kName.size()) == kName &&
+            ++count > 1) {
+            errno = EIO;
+            return -1;
+        }
+        return std::rename(from, to);
+    }
+    static const engine::FileSyscalls& Calls() {
+        static const engine::FileSyscalls calls = [] {
+            engine::FileSyscalls c = engine::FileSyscalls::System();
+            c.rename = &Rename;
+            return c;
+        }();
+        return calls;
+    }
+};
+
+// The preferences, with a count of the changes of the balance.
+class CountingPrefs final : public engine::PrefsStore {
+public:
+    explicit CountingPrefs(engine::PrefsStore& inner) : inner_(inner) {}
+    int GetInt(std::string_view key, int defaultValue) override {
+        return inner_.GetInt(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int value) override {
+        if (key == GameData::keyCoinNunber) ++coinChanges;
+        inner_.SetInt(key, value);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) override {
+        return inner_.GetString(key, defaultValue);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        inner_.SetString(key, value);
+    }
+    bool HasKey(std::string_view key) override { return inner_.HasKey(key); }
+    void DeleteKey(std::string_view key) override { inner_.DeleteKey(key); }
+
+    int coinChanges = 0;
+
+private:
+    engine::PrefsStore& inner_;
+};
 
 class ResultsTest : public PlayFixture {
 protected:
@@ -67,7 +120,7 @@ TEST_F(ResultsTest, MatchWithoutTheWelcomeScreenCreditsTheSaveFileToo) {
     Play(0, 0);
     StillPlayer();
     UIManager::instance->ShowGameoverPanel();
-    const int credited = UIManager::instance->gameoverPanel->creditedCoins;
+    const int credited = MapManager::instance->course.reward();
     ASSERT_GT(credited, 0);
     EXPECT_EQ(GameData::GetCoins(), 500 + credited);
     ASSERT_TRUE(GameDataManager::playerData);
@@ -78,6 +131,55 @@ TEST_F(ResultsTest, MatchWithoutTheWelcomeScreenCreditsTheSaveFileToo) {
     EXPECT_EQ(MapManager::myBody->skinName, "js4") << "the file's skin, loaded before the Body";
     Welcome();
     EXPECT_EQ(GameData::GetCoins(), 500 + credited);
+}
+
+// The match pays its whole reward, the player's row counted twice, in one change of the balance
+// and one write of the save file: a stop after the first save cannot leave half of it. Here every
+// write after the first fails, so the file holds what a first save alone would hold.
+TEST_F(ResultsTest, WholeRewardLandsInOneSave) {
+    struct Case {
+        int place;
+        bool dead;
+        int reward;
+    };
+    const Case cases[] = {{1, false, 200}, {2, false, 120}, {3, false, 60},
+                          {4, false, 20},  {5, false, 0},   {1, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("place " + std::to_string(c.place) + (c.dead ? ", dead" : ""));
+        next_ = 0;
+        MapManager& map = Match(5);
+        Give(map, *MapManager::myBody, 5);
+        for (int ahead = 1; ahead < c.place; ++ahead)
+            Give(map, *map.gameBodyList[static_cast<std::size_t>(ahead)], 5 + ahead);
+        CountingPrefs counted(prefs);
+        engine::PrefsStore::SetCurrent(&counted);
+        SaveFileWrites::count = 0;
+        engine::Files::SetSyscalls(&SaveFileWrites::Calls());
+        if (c.dead) {
+            MapManager::myBody->ChangeHealth(-1000.0f);
+        } else {
+            UIManager::instance->ShowGameoverPanel();
+        }
+        engine::Files::SetSyscalls(nullptr);
+        engine::PrefsStore::SetCurrent(&prefs);
+
+        const int saves = c.reward > 0 ? 1 : 0;
+        EXPECT_EQ(map.course.reward(), c.reward);
+        EXPECT_EQ(counted.coinChanges, saves);
+        EXPECT_EQ(SaveFileWrites::count, saves);
+        EXPECT_EQ(GameData::GetCoins(), c.reward);
+        const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+        ASSERT_TRUE(saved);
+        if (saves > 0) {
+            EXPECT_EQ(saved->coinsNumber, c.reward);
+        }
+        // The rows show the place's reward; they pay nothing of their own.
+        EXPECT_EQ(Row(4).rankText->text, "第" + std::to_string(c.dead ? 6 : c.place) + "名");
+        EXPECT_EQ(RewardShown(Row(4)), c.reward > 0);
+        if (c.reward > 0) {
+            EXPECT_EQ(Row(4).rewardText->text, "+" + std::to_string(c.reward / 2));
+        }
+    }
 }
 
 TEST_F(ResultsTest, SixthPlacePaysNothing) {
