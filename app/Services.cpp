@@ -37,7 +37,9 @@ RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFil
     const bool held = HoldDataFolder(o);
     // The log must go somewhere a person can read it: to the terminal when the file will not do,
     // or when the folder belongs to another process, whose files this one leaves alone.
-    if (logToFile_ && (!held || !engine::Log::SetFile(engine::Files::DataPath() / kLogFileName)))
+    if (logToFile_ &&
+        (!held || !engine::Log::SetFile(engine::Files::DataPath() / kLogFileName,
+                                        engine::Log::kMaxFileBytes, &engine::Files::OpenForAppend)))
         engine::Log::SetEcho(true);
     const std::filesystem::path prefsFile = engine::Files::DataPath() / "prefs.db";
     if (!held) {

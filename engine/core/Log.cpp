@@ -1,6 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -53,6 +58,7 @@ Sink& TheSink() {
     return sink;
 }
 bool gEcho = true;
+std::uint64_t gLinesSaid = 0;
 
 // The log file of a window run: line-buffered, so a crash loses at most the line being written.
 struct FileSink {
@@ -60,16 +66,37 @@ struct FileSink {
     std::filesystem::path path;
     std::uintmax_t size = 0;
     std::uintmax_t maxBytes = Log::kMaxFileBytes;
+    Log::FileOpener open = nullptr;
 };
 FileSink gFile;
 
-bool OpenFile(const char* mode) {
-    gFile.file = std::fopen(gFile.path.c_str(), mode);
-    if (!gFile.file) return false;
+// Without an opener of the caller's: appends, never through a symbolic link nor to a FIFO or
+// device (O_NONBLOCK: such an open would wait for a reader).
+int OpenPlain(const std::filesystem::path& file) {
+    const int fd = ::open(
+        file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    struct stat info {};
+    if (fd < 0 || (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))) return fd;
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+}
+
+bool OpenFile(bool truncate) {
+    const int fd = gFile.open ? gFile.open(gFile.path) : OpenPlain(gFile.path);
+    if (fd < 0) return false;
+    if (truncate && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    gFile.file = ::fdopen(fd, "a");
+    if (!gFile.file) {
+        ::close(fd);
+        return false;
+    }
     std::setvbuf(gFile.file, nullptr, _IOLBF, 4096);
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(gFile.path, ec);
-    gFile.size = ec ? 0 : size;
+    struct stat info {};
+    gFile.size = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
     return true;
 }
 
@@ -79,7 +106,7 @@ void Rotate() {
     gFile.file = nullptr;
     std::error_code ec;
     std::filesystem::rename(gFile.path, Log::RotatedName(gFile.path), ec);
-    OpenFile("w");
+    OpenFile(/*truncate=*/static_cast<bool>(ec));
 }
 
 void WriteToFile(std::string_view text) {
@@ -101,6 +128,7 @@ void Log::Line(std::string_view text) {
     }
     WriteToFile(text);
     TheSink().Add(text);
+    ++gLinesSaid;
 }
 
 std::vector<std::string> Log::Lines() {
@@ -133,15 +161,23 @@ bool Log::echo() {
     return gEcho;
 }
 
-bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileOpener open) {
     CloseFile();
     gFile.path = file;
     gFile.maxBytes = maxBytes;
-    if (!OpenFile("a")) {
+    gFile.open = open;
+    // What the opener says (an entry kept aside) belongs in the file it opens.
+    const std::uint64_t before = gLinesSaid;
+    if (!OpenFile(/*truncate=*/false)) {
         std::fprintf(stderr, "swarm-arena: cannot write the log file %s\n", file.c_str());
         return false;
     }
     if (gFile.size >= gFile.maxBytes) Rotate();
+    const Sink& sink = TheSink();
+    const std::size_t said =
+        static_cast<std::size_t>(std::min<std::uint64_t>(gLinesSaid - before, sink.count));
+    for (std::size_t i = sink.count - said; i < sink.count; ++i)
+        WriteToFile(std::string_view(sink.bytes.get() + sink.At(i).offset, sink.At(i).size));
     return gFile.file != nullptr;
 }
 

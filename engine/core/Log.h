@@ -27,8 +27,12 @@ public:
     // Appends every line to this file from now on. Once the file passes maxBytes (found at open or
     // while writing) it is moved to "<file>.1", replacing an older one, and a fresh file begins:
     // the log never takes more than about twice maxBytes. False, with the reason on stderr, when
-    // the file cannot be opened; lines then go on to the other sinks.
-    static bool SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxFileBytes);
+    // the file cannot be opened; lines then go on to the other sinks. The file is never written
+    // through a symbolic link nor to a FIFO or device; `open`, when given, opens it for appending
+    // instead (a descriptor, or -1), e.g. to keep such an entry aside first.
+    using FileOpener = int (*)(const std::filesystem::path& file);
+    static bool SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxFileBytes,
+                        FileOpener open = nullptr);
     static void CloseFile();
     static std::filesystem::path RotatedName(const std::filesystem::path& file);
 

@@ -185,23 +185,30 @@ bool Files::EnsureDataPath() {
 
 std::optional<std::string> Files::ReadAll(const fs::path& file) {
     BoundedRead read = ReadAtMost(file, std::numeric_limits<std::size_t>::max() - 1);
+    if (read.status == ReadStatus::notRegular) LogFailure("read", file, "not a regular file");
     if (read.status != ReadStatus::ok) return std::nullopt;
     return std::move(read.text);
 }
 
 Files::BoundedRead Files::ReadAtMost(const fs::path& file, std::size_t limit) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer that may never come.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return {ReadStatus::missing, {}};
+        if (errno == ENXIO) return {ReadStatus::notRegular, {}};  // a socket
         LogFailure("read", file, Reason(errno));
         return {ReadStatus::failed, {}};
     }
     struct stat info {};
     BoundedRead read;
     int error = 0;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
         error = EISDIR;
-    } else if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
+    } else if (!S_ISREG(info.st_mode)) {
+        read.status = ReadStatus::notRegular;
+    } else if (static_cast<std::uintmax_t>(info.st_size) > limit) {
         read.status = ReadStatus::tooLarge;  // known without reading a byte
     } else {
         if (info.st_size > 0) read.text.reserve(static_cast<std::size_t>(info.st_size));
@@ -223,6 +230,48 @@ std::optional<std::uintmax_t> Files::RegularFileSize(const fs::path& file) {
     const std::uintmax_t size = fs::file_size(file, ec);
     if (ec) return std::nullopt;
     return size;
+}
+
+std::string Files::NotOwnFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status) || fs::is_directory(status))
+        return {};
+    if (!fs::is_symlink(status)) return "is not a regular file";
+    const fs::path target = fs::read_symlink(file, ec);
+    return "is a symbolic link to " + (ec ? std::string("?") : target.string());
+}
+
+int Files::OpenForAppend(const fs::path& file) {
+    // O_NOFOLLOW: a link would carry the lines to wherever it points. O_NONBLOCK: a FIFO opens
+    // at once, or fails (ENXIO) with no reader, instead of waiting for one.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(file.c_str(), kFlags, 0644);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+        const int error = fd >= 0 ? EINVAL : errno;  // EINVAL: opened, but no regular file
+        if (fd >= 0) ::close(fd);
+        const std::string why = NotOwnFile(file);
+        // Not ours to move: the entry changed under us, or another process holds the folder.
+        if (why.empty() || attempt > 0 || gReadOnly) {
+            if (!why.empty() && gReadOnly)
+                Log::Line("files: " + file.string() + " " + why + ": left as it is");
+            errno = error;
+            return -1;
+        }
+        // rename moves the entry itself: a link's target and a FIFO's writer are not touched.
+        const fs::path aside = AsideName(file);
+        std::error_code ec;
+        fs::rename(file, aside, ec);
+        Log::Line("files: " + file.string() + " " + why + ": " +
+                  (ec ? "could not move it aside (" + ec.message() + ")"
+                      : "kept as " + aside.filename().string() + ", a fresh file begins"));
+        if (ec) {
+            errno = ec.value();
+            return -1;
+        }
+    }
 }
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view content) {

@@ -39,20 +39,33 @@ public:
     // nullopt when the file is missing (silently) or cannot be read (with a log line).
     [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& file);
 
-    enum class ReadStatus { ok, missing, tooLarge, failed };
+    // notRegular: a FIFO, a device (/dev/zero) or a socket, which could block the reader forever
+    // or never end. A folder is failed (EISDIR).
+    enum class ReadStatus { ok, missing, tooLarge, failed, notRegular };
     struct BoundedRead {
         ReadStatus status = ReadStatus::ok;
         std::string text;  // the whole file when ok, else empty
     };
-    // As ReadAll, but never holds more than `limit` bytes: a longer file, a device that never
-    // ends (/dev/zero) or a file that keeps growing is refused as tooLarge after limit + 1 bytes.
-    // Only failed is logged here; the caller names what was too large.
+    // As ReadAll, but never holds more than `limit` bytes: a longer file or one that keeps growing
+    // is refused as tooLarge after limit + 1 bytes. Only regular files are read (links followed);
+    // the open never waits, so a FIFO is refused as notRegular like a device. Only failed is
+    // logged here; the caller names what was too large or not a file.
     [[nodiscard]] static BoundedRead ReadAtMost(const std::filesystem::path& file,
                                                 std::size_t limit);
     // The size of a regular file (links followed), or nullopt for anything else, for readers
     // that hand the path to a library and must refuse a huge file or a device first.
     [[nodiscard]] static std::optional<std::uintmax_t> RegularFileSize(
         const std::filesystem::path& file);
+    // A file of the data folder that the game appends to (the log, the analytics outbox), opened
+    // for appending, created when missing: a descriptor, or -1 with errno set. It is never written
+    // through a symbolic link and never a FIFO or device: such an entry is kept aside (the link
+    // itself, never its target; see AsideName) with a log line and a fresh file begins. While
+    // ReadOnly() such an entry stays as it is and -1 is returned. A folder fails (EISDIR).
+    [[nodiscard]] static int OpenForAppend(const std::filesystem::path& file);
+    // Why the entry at file is no regular file of the folder's own: "is a symbolic link to
+    // <target>", "is not a regular file" (a FIFO, device, socket); empty for a regular file, a
+    // folder (which every read or write fails on anyway) or nothing at all.
+    [[nodiscard]] static std::string NotOwnFile(const std::filesystem::path& file);
     // Replaces the file's content all at once: a crash leaves either the old or the new content,
     // never a mix. On failure the old content stays, a log line says why, and it returns false.
     [[nodiscard]] static bool WriteAtomic(const std::filesystem::path& file,

@@ -219,6 +219,9 @@ InputScriptResult LoadInputScript(const std::filesystem::path& file, std::size_t
         case Files::ReadStatus::failed:
             result = Failure("cannot be read");
             break;
+        case Files::ReadStatus::notRegular:
+            result = Failure("not a regular file, not read");
+            break;
     }
     if (!result.script) {
         result.error = file.string() + ": " + result.error;

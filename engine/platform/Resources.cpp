@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <system_error>
@@ -35,9 +34,6 @@ struct SvgRoot {
     std::optional<std::string_view> height;
     std::optional<std::string_view> viewBox;
 };
-
-// Sprites larger than this are surely a parse error, not art.
-constexpr double kMaxSide = 65536;
 
 fs::path& RootPath() {
     static fs::path root = fs::path(SWARM_DEFAULT_ASSETS_DIR) / "Resources";
@@ -191,32 +187,11 @@ std::uint32_t BigEndian32(const unsigned char* bytes) {
            (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
-// Only the signature and the IHDR chunk that must follow it are read.
-std::optional<Size> PngSize(const fs::path& file) {
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::array<unsigned char, 24> head{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() != static_cast<std::streamsize>(head.size())) return std::nullopt;
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) {
-        return std::nullopt;
-    }
-    if (std::string_view(reinterpret_cast<const char*>(head.data() + 12), 4) != "IHDR") {
-        return std::nullopt;
-    }
-    return Size{static_cast<double>(BigEndian32(head.data() + 16)),
-                static_cast<double>(BigEndian32(head.data() + 20))};
-}
-
-std::optional<Size> ImageSize(const fs::path& file) {
-    if (file.extension() == ".png") return PngSize(file);
-    const Files::BoundedRead doc = Files::ReadAtMost(file, Resources::kMaxSpriteFileBytes);
-    return doc.status == Files::ReadStatus::ok ? SvgSize(doc.text) : std::nullopt;
-}
-
-bool Usable(const Size& size) {
-    return size.width >= 0.5 && size.height >= 0.5 && size.width <= kMaxSide &&
-           size.height <= kMaxSide;
+std::optional<Size> ImageSize(const fs::path& file, std::string_view bytes) {
+    if (file.extension() != ".png") return SvgSize(bytes);
+    const auto png = Resources::PngSize(bytes);
+    if (!png) return std::nullopt;
+    return Size{static_cast<double>(png->first), static_cast<double>(png->second)};
 }
 
 std::optional<Sprite> LoadSpriteFile(std::string_view name) {
@@ -224,15 +199,23 @@ std::optional<Sprite> LoadSpriteFile(std::string_view name) {
     static constexpr std::array<const char*, 2> kExts = {".svg", ".png"};
     auto file = FindFile(name, kExts);
     if (!file) return std::nullopt;
-    if (Files::RegularFileSize(*file).value_or(0) > Resources::kMaxSpriteFileBytes) {
+    const Files::BoundedRead bytes = Files::ReadAtMost(*file, Resources::kMaxSpriteFileBytes);
+    if (bytes.status == Files::ReadStatus::tooLarge) {
         Log::Line("resource " + file->string() + " is larger than " +
                   std::to_string(Resources::kMaxSpriteFileBytes) + " bytes: not read");
         return std::nullopt;
     }
-    const auto size = ImageSize(*file);
-    if (!size || !Usable(*size)) {
+    const auto size =
+        bytes.status == Files::ReadStatus::ok ? ImageSize(*file, bytes.text) : std::nullopt;
+    if (!size || !(size->width >= 0.5 && size->height >= 0.5)) {
         Log::Line("resource has no usable image size: " + std::string(name) + " (" +
                   file->string() + ")");
+        return std::nullopt;
+    }
+    if (std::max(size->width, size->height) > static_cast<double>(Resources::kMaxImageSide)) {
+        Log::Line("resource " + file->string() + " is " + std::to_string(std::lround(size->width)) +
+                  " x " + std::to_string(std::lround(size->height)) + " pixels, more than " +
+                  std::to_string(Resources::kMaxImageSide) + " on a side: not loaded");
         return std::nullopt;
     }
     return Sprite{std::string(name), std::move(*file), static_cast<int>(std::lround(size->width)),
@@ -269,6 +252,15 @@ std::optional<Sprite> Resources::LoadSprite(std::string_view name) {
     const auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     return cache.emplace(std::string(name), LoadSpriteFile(name)).first->second;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Resources::PngSize(std::string_view bytes) {
+    // The signature, then the IHDR chunk that must come first: its length, name, width, height.
+    static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || !bytes.starts_with(kSignature) || bytes.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    return std::pair(BigEndian32(head + 16), BigEndian32(head + 20));
 }
 
 std::optional<fs::path> Resources::FindSound(std::string_view name) {

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Resources.h"
 
 namespace sdl {
@@ -57,6 +60,40 @@ bool SilentDriver(const char* driver) {
     return driver && std::strcmp(driver, "dummy") == 0;
 }
 
+// The file's bytes, read with a bound and never from a FIFO or device (a link to /dev/zero, a
+// huge sparse file); nullopt after one log line when they cannot be used.
+std::optional<std::string> SoundBytes(const std::filesystem::path& file) {
+    engine::Files::BoundedRead read =
+        engine::Files::ReadAtMost(file, engine::Resources::kMaxSoundBytes);
+    switch (read.status) {
+        case engine::Files::ReadStatus::ok:
+            return std::move(read.text);
+        case engine::Files::ReadStatus::tooLarge:
+            engine::Log::Line("sound: cannot read " + file.string() + ": larger than " +
+                              std::to_string(engine::Resources::kMaxSoundBytes) + " bytes");
+            break;
+        case engine::Files::ReadStatus::notRegular:
+            engine::Log::Line("sound: cannot read " + file.string() + ": not a regular file");
+            break;
+        case engine::Files::ReadStatus::missing:
+            engine::Log::Line("sound: cannot read " + file.string() + ": no such file");
+            break;
+        case engine::Files::ReadStatus::failed:
+            break;  // said by Files
+    }
+    return std::nullopt;
+}
+
+// An effect decoded whole into memory; null after one log line.
+Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = SoundBytes(file);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+    if (!chunk) engine::Log::Line("sound: cannot read " + file.string() + ": " + Mix_GetError());
+    return chunk;
+}
+
 }  // namespace
 
 SdlSound::SdlSound() {
@@ -78,7 +115,7 @@ SdlSound::~SdlSound() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) Mix_FreeMusic(music_);  // before musicBytes_, which it streams from
     for (Effect& e : effects_) {
         if (e.chunk) Mix_FreeChunk(e.chunk);
     }
@@ -124,9 +161,7 @@ void SdlSound::PreloadEffects() {
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& file : files) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk)
-            engine::Log::Line("sound: cannot read " + file.string() + ": " + Mix_GetError());
+        Mix_Chunk* chunk = LoadChunk(file);
         effects_.push_back({std::string(kEffectsFolder) + "/" + file.stem().string(), chunk});
     }
 }
@@ -146,11 +181,7 @@ Mix_Chunk* SdlSound::Find(std::string_view name) {
     }
     // Loaded on first use and remembered, found or not: a missing sound is logged once.
     Effect effect{std::string(name), nullptr};
-    if (const auto file = engine::Resources::FindSound(name)) {
-        effect.chunk = Mix_LoadWAV(file->c_str());
-        if (!effect.chunk)
-            engine::Log::Line("sound: cannot read " + file->string() + ": " + Mix_GetError());
-    }
+    if (const auto file = engine::Resources::FindSound(name)) effect.chunk = LoadChunk(*file);
     effects_.push_back(std::move(effect));
     return effects_.back().chunk;
 }
@@ -172,8 +203,13 @@ void SdlSound::PlayMusic(std::string_view name) {
     musicName_.assign(name);
     const auto file = engine::Resources::FindSound(name);
     if (!file) return;
-    music_ = Mix_LoadMUS(file->c_str());
+    std::optional<std::string> bytes = SoundBytes(*file);
+    if (!bytes) return;
+    musicBytes_ = std::move(*bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    music_ = rw ? Mix_LoadMUS_RW(rw, /*freesrc=*/1) : nullptr;
     if (!music_) {
+        musicBytes_.clear();
         engine::Log::Line("sound: cannot read " + file->string() + ": " + Mix_GetError());
         return;
     }
@@ -185,6 +221,7 @@ void SdlSound::StopMusic() {
     if (open_) Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_.clear();
     musicName_.clear();
 }
 

@@ -14,9 +14,10 @@ typedef struct _Mix_Music Mix_Music;
 namespace sdl {
 
 // Sound through SDL_mixer: effects from the resources' WAV files, the music streamed from Ogg
-// Vorbis (or WAV). Opens the audio device itself and closes it when it goes; with no device (no
-// sound card, SDL_AUDIODRIVER=dummy, a failing open) it stays silent, said in one log line.
-// Needs a started SdlSystem; installs itself as the current SoundService while it lives.
+// Vorbis (or WAV) read into memory; no file over Resources::kMaxSoundBytes is read. Opens the audio
+// device itself and closes it when it goes; with no device (no sound card, SDL_AUDIODRIVER=dummy, a
+// failing open) it stays silent, said in one log line. Needs a started SdlSystem; installs itself
+// as the current SoundService while it lives.
 class SdlSound final : public engine::SoundService {
 public:
     SdlSound();
@@ -53,6 +54,7 @@ private:
     bool open_ = false;
     std::vector<Effect> effects_;
     Mix_Music* music_ = nullptr;
+    std::string musicBytes_;  // the music's file, read whole (bounded): music_ streams from it
     std::string musicName_;
     float volume_ = 1.0f;
     bool muted_ = false;

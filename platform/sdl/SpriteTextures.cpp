@@ -114,13 +114,8 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
     SDL_Surface* surface = nullptr;
     if (source.kind == Kind::Vector) {
         surface = RasteriseSvg(source, width, height);
-    } else if (engine::Files::RegularFileSize(source.file).value_or(0) <=
-               engine::Resources::kMaxSpriteFileBytes) {
-        // Checked again: the file may have changed since the resource was looked up.
-        surface = IMG_Load(source.file.c_str());
     } else {
-        IMG_SetError("larger than %s bytes",
-                     std::to_string(engine::Resources::kMaxSpriteFileBytes).c_str());
+        surface = DecodePng(source);
     }
     if (surface && grey) surface = Greyed(surface);
     if (!surface) {
@@ -139,6 +134,27 @@ SDL_Texture* SpriteTextures::Load(std::string_view name, Source& source, int wid
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return texture;
+}
+
+SDL_Surface* SpriteTextures::DecodePng(const Source& source) {
+    // The bounds are checked again on the very bytes decoded: the file may have changed since the
+    // resource was looked up.
+    const engine::Files::BoundedRead bytes =
+        engine::Files::ReadAtMost(source.file, engine::Resources::kMaxSpriteFileBytes);
+    if (bytes.status != engine::Files::ReadStatus::ok) {
+        IMG_SetError("not readable, or larger than %s bytes",
+                     std::to_string(engine::Resources::kMaxSpriteFileBytes).c_str());
+        return nullptr;
+    }
+    const auto size = engine::Resources::PngSize(bytes.text);
+    if (!size || std::max(size->first, size->second) > engine::Resources::kMaxImageSide) {
+        IMG_SetError("no PNG of at most %u pixels on a side", engine::Resources::kMaxImageSide);
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
+    if (!rw) return nullptr;
+    // Typed: the decoder is the PNG one whose header was checked, whatever the bytes resemble.
+    return IMG_LoadTyped_RW(rw, /*freesrc=*/1, "PNG");
 }
 
 SDL_Surface* SpriteTextures::RasteriseSvg(const Source& source, int width, int height) {

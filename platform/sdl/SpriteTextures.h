@@ -76,6 +76,7 @@ private:
     Source& SourceOf(std::string_view name);
     SDL_Texture* Load(std::string_view name, Source& source, int width, int height, bool grey);
     static SDL_Surface* RasteriseSvg(const Source& source, int width, int height);
+    static SDL_Surface* DecodePng(const Source& source);
     void MarkMissing(std::string_view name, Source& source, const std::string& why);
 
     SDL_Renderer* renderer_;

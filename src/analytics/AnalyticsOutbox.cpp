@@ -182,7 +182,7 @@ void AppendLine(const std::string& line) {
     }
     const fs::path file = folder / AnalyticsOutbox::kFileName;
     const FolderTurn turn(folder);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = engine::Files::OpenForAppend(file);  // never through a link, nor to a FIFO
     if (fd < 0) {
         Fail("open", file, errno);
         return;

@@ -48,6 +48,9 @@ void KeepCopy(const fs::path& file, const std::string& text,
 
 // Why the text read from file is no profile at all, or empty when it may be one.
 std::string Damage(const fs::path& file, const std::string& text) {
+    // A link would bring in whatever it points at (another profile's coins); a FIFO or a device
+    // blocks or never ends. Whatever was read through them does not count.
+    if (std::string why = engine::Files::NotOwnFile(file); !why.empty()) return why;
     // LoadText says "null" for a file it cannot read too; saving a new profile would replace it.
     if (text != "null" || !engine::Files::Exists(file)) return {};
     // Measured again, never read whole: it may be a device that never ends.

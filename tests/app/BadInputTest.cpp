@@ -65,7 +65,7 @@ TEST_F(BadInputTest, UnusableScriptOrSceneStopsBeforeAnyFrameAndKeepsTheProfile)
         {"missing script", missing, "Welcome", "none.txt"},
         {"a folder as the script", folderScript, "Welcome", folderScript},
         {"an endless device as the script", "/dev/zero", "Welcome",
-         "/dev/zero: larger than 4194304 bytes, not read"},
+         "/dev/zero: not a regular file, not read"},
         {"unknown scene", "", "Nowhere", "unknown scene 'Nowhere'"},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "SdlFixture.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +35,34 @@ int LinesWith(const std::string& a, const std::string& b) {
 }
 
 class BadAssets : public SdlFixture {};
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A whole PNG file that declares width x height grey pixels and holds no rows at all (its pixel
+// data an empty zlib stream): a few dozen bytes that a decoder would make a picture of w * h.
+std::string PngWithoutRows(std::uint32_t width, std::uint32_t height) {
+    auto big = [](std::uint32_t value) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>(value >> shift);
+        return out;
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return big(static_cast<std::uint32_t>(data.size())) + type + data + big(Crc32(type + data));
+    };
+    const std::string header = big(width) + big(height) + std::string("\x08\0\0\0\0", 5);
+    const std::string noRows("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", noRows) +
+           chunk("IEND", "");
+}
 
 // A world sprite and a UI image each on half of the screen, both showing the named sprite.
 void SpriteAndImage(Scene& scene, const std::string& sprite) {
@@ -69,6 +99,12 @@ TEST_F(BadAssets, UnreadableSpriteIsAMagentaSquareNamedOnce) {
         {"PNG with a broken body", "Bad/Sprite.png", pngHead + std::string(64, '\x5a'),
          "cannot be read"},
         {"not an image", "Bad/Sprite.svg", "<html>hello</html>", "no usable image size"},
+        {"PNG without rows, of a usable size", "Bad/Sprite.png", PngWithoutRows(16, 16),
+         "cannot be read"},
+        {"PNG of 8192 x 8192 pixels", "Bad/Sprite.png", PngWithoutRows(8192, 8192),
+         "8192 x 8192 pixels, more than 4096 on a side"},
+        {"PNG of 4097 x 1 pixels", "Bad/Sprite.png", PngWithoutRows(4097, 1),
+         "more than 4096 on a side"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +106,68 @@ TEST_F(SdlSoundTest, EffectsAndMusicReachTheSpeakerUnlessMuted) {
     const std::vector<char> muted = Heard(Disk("muted.raw"), true);
     ASSERT_FALSE(muted.empty());
     EXPECT_TRUE(AllSilent(muted));
+}
+
+// A sound file that is a link to an endless device, a sparse file declaring a gigabyte of samples
+// or a FIFO (whose open would wait for a writer) is refused before it is read, in one log line;
+// the other sounds load and the game plays on without it.
+TEST_F(SdlSoundTest, UnboundedSoundFilesAreRefusedAndTheOthersPlay) {
+    namespace fs = std::filesystem;
+    const fs::path sounds = resources / "Sounds";
+    fs::create_directories(sounds);
+    const fs::path shipped = fs::path(SWARM_TEST_ASSETS_DIR) / "Resources" / "Sounds";
+    for (const auto& entry : fs::directory_iterator(shipped))
+        fs::copy_file(entry.path(), sounds / entry.path().filename());
+    fs::remove(sounds / "hit.wav");
+    fs::create_symlink("/dev/zero", sounds / "hit.wav");
+    fs::remove(sounds / "skill.wav");
+    ASSERT_EQ(::mkfifo((sounds / "skill.wav").c_str(), 0644), 0);
+    // The header of a real effect, with its sizes made a gigabyte: the samples are holes.
+    std::string header(44, '\0');
+    std::ifstream(sounds / "death.wav", std::ios::binary).read(header.data(), 44);
+    const auto little = [&header](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    little(4, (1u << 30) - 8);
+    little(40, (1u << 30) - 44);
+    for (const char* name : {"death.wav", "music.ogg"}) {
+        std::ofstream(sounds / name, std::ios::binary | std::ios::trunc) << header;
+        fs::resize_file(sounds / name, std::uintmax_t{1} << 30);
+    }
+    engine::Resources::SetRoot(resources);
+    Disk("refused.raw");
+    engine::Log::Clear();
+    {
+        sdl::SdlSound sound;
+        ASSERT_TRUE(sound.audible());
+        EXPECT_EQ(sound.effectsLoaded(), 5u) << "the eight effects but the three refused";
+        sound.PlayEffect("Sounds/hit");
+        sound.PlayEffect("Sounds/skill");
+        sound.PlayEffect("Sounds/end");
+        sound.PlayMusic("Sounds/music");
+        EXPECT_FALSE(sound.musicPlaying());
+    }
+    const std::string bound = std::to_string(engine::Resources::kMaxSoundBytes);
+    struct Case {
+        const char* file;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"hit.wav", "not a regular file"},
+        {"skill.wav", "not a regular file"},
+        {"death.wav", "larger than " + bound + " bytes"},
+        {"music.ogg", "larger than " + bound + " bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        int lines = 0;
+        for (const std::string& line : engine::Log::Lines())
+            lines += line.find(c.file) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(engine::Log::Contains("sound: cannot read " + (sounds / c.file).string() +
+                                          ": " + c.why));
+    }
 }
 
 }  // namespace

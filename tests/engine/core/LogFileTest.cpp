@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -65,6 +67,33 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedIsRefusedAndLoggingGoesOn) {
     EXPECT_FALSE(Log::SetFile(folder.path() / "no-such-folder" / "game.log"));
     Log::Line("still logged");
     EXPECT_TRUE(Log::Contains("still logged"));
+}
+
+// The log is never written through a link (it would append wherever the link points) nor into a
+// FIFO (whose open would wait for a reader). With the data folder's opener, such an entry is kept
+// aside and the line saying so is the first of the fresh file.
+TEST_F(LogFileTest, ALinkOrAFifoIsNeverWrittenThrough) {
+    const std::filesystem::path outside = folder.path() / "outside.txt";
+    ASSERT_TRUE(engine::Files::WriteAtomic(outside, "theirs"));
+    std::filesystem::create_symlink(outside, file);
+    EXPECT_FALSE(Log::SetFile(file));
+    Log::Line("not through the link");
+    EXPECT_EQ(Read(outside), "theirs");
+
+    ASSERT_TRUE(Log::SetFile(file, Log::kMaxFileBytes, &engine::Files::OpenForAppend));
+    Log::Line("fresh");
+    Log::CloseFile();
+    EXPECT_EQ(Read(outside), "theirs");
+    const std::string text = Read(file);
+    EXPECT_EQ(text.find("files: " + file.string() + " is a symbolic link to " + outside.string()),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\nfresh\n"), std::string::npos) << text;
+
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    EXPECT_FALSE(Log::SetFile(file));
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -193,6 +196,90 @@ TEST(FilesTest, EnsureDataPathCreatesFolderOrReportsWhyNot) {
     EXPECT_FALSE(Files::EnsureDataPath());
     EXPECT_TRUE(Log::Contains("file.txt"));
     Files::SetDataPath(before);
+}
+
+// Only regular files are read: a FIFO would block the open until a writer comes (the test would
+// hang), a device never ends. A link to a regular file is read like the file.
+TEST(FilesTest, ReadAtMostRefusesWhatIsNoRegularFileWithoutWaiting) {
+    TempFolder temp;
+    const fs::path file = temp.Write("file.txt", "text");
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", temp / "zero");
+    fs::create_symlink(file, temp / "link");
+    struct Case {
+        const char* name;
+        Files::ReadStatus status;
+    };
+    const Case cases[] = {
+        {"fifo", Files::ReadStatus::notRegular},
+        {"zero", Files::ReadStatus::notRegular},
+        {"link", Files::ReadStatus::ok},
+        {"file.txt", Files::ReadStatus::ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Files::BoundedRead read = Files::ReadAtMost(temp / c.name, 100);
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_EQ(read.text, c.status == Files::ReadStatus::ok ? "text" : "");
+    }
+    Log::Clear();
+    EXPECT_EQ(Files::ReadAll(temp / "fifo"), std::nullopt);
+    EXPECT_TRUE(Log::Contains("fifo: not a regular file"));
+}
+
+// A file appended to in the data folder is never written through a link nor into a FIFO: the
+// entry is kept aside as it is (the link, not its target) and a fresh file takes its name.
+TEST(FilesTest, OpenForAppendKeepsLinksAndFifosAsideAndNeverWritesThroughThem) {
+    TempFolder temp;
+    const fs::path outside = temp.Write("outside.txt", "theirs");
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& entry, const fs::path& outside);
+        fs::file_type kept;  // the kind of entry found aside
+    };
+    const Case cases[] = {
+        {"a link to a file", [](const fs::path& e, const fs::path& o) { fs::create_symlink(o, e); },
+         fs::file_type::symlink},
+        {"a dangling link",
+         [](const fs::path& e, const fs::path& o) { fs::create_symlink(o.string() + ".none", e); },
+         fs::file_type::symlink},
+        {"a FIFO without a reader",
+         [](const fs::path& e, const fs::path&) { ::mkfifo(e.c_str(), 0644); },
+         fs::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = temp / "data";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path entry = folder / "out.log";
+        c.make(entry, outside);
+        Log::Clear();
+        const int fd = Files::OpenForAppend(entry);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_EQ(::write(fd, "line\n", 5), 5);
+        ::close(fd);
+        EXPECT_EQ(ReadFile(outside), "theirs");
+        EXPECT_FALSE(fs::exists(outside.string() + ".none"));
+        EXPECT_EQ(fs::symlink_status(entry).type(), fs::file_type::regular);
+        EXPECT_EQ(ReadFile(entry), "line\n");
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.path() != entry) aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::symlink_status(aside[0]).type(), c.kept);
+        EXPECT_TRUE(Log::Contains("kept as " + aside[0].filename().string()));
+    }
+
+    // Another process holds the folder: its entries are not this one's to move.
+    fs::remove_all(temp / "data");
+    fs::create_directories(temp / "data");
+    fs::create_symlink(outside, temp / "data" / "out.log");
+    Files::SetReadOnly(true);
+    EXPECT_EQ(Files::OpenForAppend(temp / "data" / "out.log"), -1);
+    Files::SetReadOnly(false);
+    EXPECT_TRUE(fs::is_symlink(temp / "data" / "out.log"));
+    EXPECT_EQ(ReadFile(outside), "theirs");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/platform/InputScript.h"
@@ -147,23 +149,28 @@ TEST(InputScriptTest, LoadReportsFileProblems) {
 }
 
 // A script is read only up to its bound: a longer file is refused (a sparse one, so nothing is
-// written to disk), and so is a device that never ends, after bound + 1 bytes.
+// written to disk). A device that never ends and a FIFO are no files: refused before the first
+// byte.
 TEST(InputScriptTest, OversizedOrEndlessScriptsAreRefused) {
     testing::TempFolder temp;
     const std::filesystem::path sparse = temp.Write("sparse.txt", "");
     std::filesystem::resize_file(sparse, kMaxInputScriptBytes + 1);
     const std::string line = "0.5 dialog yes\n";
     const std::filesystem::path small = temp.Write("small.txt", line);
+    const std::filesystem::path fifo = temp.path() / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     struct Case {
         const char* what;
         std::filesystem::path file;
         std::size_t limit;
         bool loads;
+        bool regular = true;  // else refused as no regular file, whatever the bound
     };
     const Case cases[] = {
         {"one byte over the bound", sparse, kMaxInputScriptBytes, false},
-        {"an endless device", "/dev/zero", kMaxInputScriptBytes, false},
-        {"an endless device, small bound", "/dev/zero", 10, false},
+        {"an endless device", "/dev/zero", kMaxInputScriptBytes, false, false},
+        {"an endless device, small bound", "/dev/zero", 10, false, false},
+        {"a FIFO: its open would wait for a writer", fifo, kMaxInputScriptBytes, false, false},
         {"exactly the bound", small, line.size(), true},
         {"one byte over a small bound", small, line.size() - 1, false},
     };
@@ -172,9 +179,9 @@ TEST(InputScriptTest, OversizedOrEndlessScriptsAreRefused) {
         const auto result = LoadInputScript(c.file, c.limit);
         EXPECT_EQ(result.script.has_value(), c.loads) << result.error;
         if (c.loads) continue;
-        EXPECT_NE(result.error.find(c.file.string() + ": larger than " + std::to_string(c.limit) +
-                                    " bytes, not read"),
-                  std::string::npos)
+        const std::string why = c.regular ? "larger than " + std::to_string(c.limit) + " bytes"
+                                          : std::string("not a regular file");
+        EXPECT_NE(result.error.find(c.file.string() + ": " + why + ", not read"), std::string::npos)
             << result.error;
     }
 }

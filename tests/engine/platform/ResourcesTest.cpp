@@ -154,5 +154,39 @@ TEST_F(ResourcesTest, SvgIsPreferredAndSpritesAreCached) {
     EXPECT_EQ(second->width, 8);
 }
 
+// An image's pixels are bounded from its header, before anything decodes it: a PNG of a few
+// bytes may declare 65536 x 65536 (16 GiB once decoded). One log line says why it is not used.
+TEST_F(ResourcesTest, ImagesOverTheSideBoundAreRefusedFromTheirHeader) {
+    const std::string side = std::to_string(Resources::kMaxImageSide);
+    struct Case {
+        const char* file;
+        std::string content;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"a.png", PngHeader(4096, 4096), true},
+        {"a.png", PngHeader(4097, 16), false},
+        {"a.png", PngHeader(16, 65536), false},
+        {"a.png", PngHeader(65536, 65536), false},
+        {"a.png", PngHeader(0xFFFFFFFFu, 1), false},
+        {"a.svg", R"(<svg viewBox="0 0 4096 4096"/>)", true},
+        {"a.svg", R"(<svg width="5000" height="10"/>)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 40));
+        fs::remove_all(temp_ / "Resources");
+        Write(c.file, c.content);
+        Resources::ClearCache();
+        Log::Clear();
+        EXPECT_EQ(Resources::LoadSprite("a").has_value(), c.usable);
+        if (c.usable) continue;
+        EXPECT_EQ(Log::Lines().size(), 1u);
+        EXPECT_TRUE(Log::Contains("more than " + side + " on a side: not loaded"));
+    }
+    EXPECT_EQ(Resources::PngSize(PngHeader(300, 200)), std::pair(300u, 200u));
+    EXPECT_EQ(Resources::PngSize(PngHeader(300, 200).substr(0, 23)), std::nullopt);
+    EXPECT_EQ(Resources::PngSize("GIF89a" + std::string(30, '\0')), std::nullopt);
+}
+
 }  // namespace
 }  // namespace engine

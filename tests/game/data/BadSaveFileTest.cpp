@@ -1,9 +1,11 @@
 #include "../GameFixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,17 +108,63 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
     EXPECT_FALSE(GameDataManager::playerData->IsLocked("js5"));
 }
 
-// A save file that never ends is refused at its bound instead of filling the memory.
-TEST_F(BadSaveFileTest, EndlessSaveFileIsRefusedAtItsBound) {
-    WriteSaveFile(kPlayer);
-    Welcome();
-    fs::remove(dataDir / "PlayData.txt");
-    fs::create_symlink("/dev/zero", dataDir / "PlayData.txt");
-    Welcome();
-    EXPECT_TRUE(engine::Log::Contains("too large"));
-    EXPECT_EQ(GameData::GetCoins(), 500);
-    EXPECT_EQ(GameData::GetSkinName(), "js4");
-    EXPECT_FALSE(fs::is_symlink(dataDir / "PlayData.txt"));
+// A save file that is a link (to another profile, to a device that never ends) or a FIFO (whose
+// open would wait for a writer) is no profile of this folder: nothing read through it counts, the
+// entry itself is kept aside, and what the link points at is not touched. So for the previous
+// generation.
+TEST_F(BadSaveFileTest, LinkOrFifoInPlaceOfTheFileIsKeptAsideAndNotRead) {
+    const fs::path other = dataDir.parent_path() / "other-profile.txt";
+    const std::string theirs = R"({"playerName":"别人","coinsNumber":777,"level":9})";
+    struct Case {
+        const char* what;
+        const char* entry;   // the file made a link or a FIFO; the other one holds `{`
+        const char* target;  // null: a FIFO
+        const char* logLine;
+    };
+    const std::string otherName = other.string();
+    const Case cases[] = {
+        {"a link to another profile", "PlayData.txt", otherName.c_str(), "is a symbolic link to"},
+        {"a link to an endless device", "PlayData.txt", "/dev/zero", "is a symbolic link to"},
+        {"a FIFO", "PlayData.txt", nullptr, "is not a regular file: kept as"},
+        {"the previous save a link", "PlayData.txt.previous", otherName.c_str(),
+         "is a symbolic link to"},
+        {"the previous save a FIFO", "PlayData.txt.previous", nullptr, "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSaveFile(kPlayer);
+        Welcome();
+        std::ofstream(other) << theirs;
+        const bool previous = std::string(c.entry) != "PlayData.txt";
+        if (previous) WriteSaveFile("{");
+        const fs::path entry = dataDir / c.entry;
+        fs::remove(entry);
+        if (c.target) {
+            fs::create_symlink(c.target, entry);
+        } else {
+            ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+        }
+        engine::Log::Clear();
+        Welcome();
+        EXPECT_TRUE(engine::Log::Contains(c.logLine));
+        EXPECT_EQ(GameData::GetCoins(), 500) << "the preferences' coins, not the link's";
+        EXPECT_EQ(GameData::GetSkinName(), "js4");
+        EXPECT_EQ(engine::Files::ReadAll(other), theirs);
+        EXPECT_EQ(fs::symlink_status(dataDir / "PlayData.txt").type(), fs::file_type::regular);
+        int keptAside = 0;
+        for (const auto& e : fs::directory_iterator(dataDir)) {
+            const std::string name = e.path().filename().string();
+            if (!name.starts_with(std::string(c.entry) + ".corrupt-")) continue;
+            ++keptAside;
+            EXPECT_EQ(fs::symlink_status(e.path()).type(),
+                      c.target ? fs::file_type::symlink : fs::file_type::fifo);
+        }
+        EXPECT_EQ(keptAside, 1);
+        for (const auto& e : fs::directory_iterator(dataDir)) {
+            if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+                fs::remove(e.path());
+        }
+    }
 }
 
 // Two bad files within one second each keep their own copy.
