@@ -98,13 +98,17 @@ void FromPreferences(PlayerData& data, const std::vector<std::string>* only) {
         return !only || std::find(only->begin(), only->end(), member) != only->end();
     };
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
-    if (wanted("coinsNumber"))
-        data.coinsNumber = prefs.GetInt(GameData::keyCoinNunber, data.coinsNumber);
+    // A negative count is no more the player's in the store than in the file.
+    auto count = [&prefs](const std::string& key, int fallback) {
+        const int value = prefs.GetInt(key, fallback);
+        return value >= 0 ? value : fallback;
+    };
+    if (wanted("coinsNumber")) data.coinsNumber = count(GameData::keyCoinNunber, data.coinsNumber);
     if (wanted("playerName"))
         data.playerName = prefs.GetString(GameData::keyPlayerName, data.playerName);
-    if (wanted("level")) data.level = prefs.GetInt(GameData::keyPlayerLevel, data.level);
+    if (wanted("level")) data.level = count(GameData::keyPlayerLevel, data.level);
     if (wanted("PresentXpCount"))
-        data.PresentXpCount = prefs.GetInt(GameData::keyXPCount, data.PresentXpCount);
+        data.PresentXpCount = count(GameData::keyXPCount, data.PresentXpCount);
     if (wanted("selectSkinName")) {
         const std::string skin = prefs.GetString(GameData::keyPlayerSkinName, data.selectSkinName);
         if (!GameData::skinCostList.contains(skin)) return;

@@ -66,6 +66,11 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
          "unusable values (coinsNumber)", 500, "x", "js1", true},
         {"coins 2^64 - 1, not -1", R"({"coinsNumber":18446744073709551615})",
          "unusable values (coinsNumber)", 500, "hello world", "js1", true},
+        // A count below zero is damage too: -500 coins would have the player pay to play.
+        {"negative coins", R"({"coinsNumber":-500,"playerName":"x"})",
+         "unusable values (coinsNumber)", 500, "x", "js1", true},
+        {"negative level and experience", R"({"level":-3,"PresentXpCount":-40,"coinsNumber":20})",
+         "unusable values (level, PresentXpCount)", 20, "hello world", "js1", true},
         {"unknown skin name", R"({"selectSkinName":"js42","coinsNumber":77})",
          "unknown selected skin 'js42'", 77, "hello world", "js4", true},
         // Nothing to lose: the skins it names keep their state, the others get a new profile's.
@@ -93,6 +98,8 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->coinsNumber, c.coins);
         EXPECT_EQ(saved->skinLockState.size(), 10u);
+        EXPECT_GE(saved->level, 0);
+        EXPECT_GE(saved->PresentXpCount, 0);
 
         const std::vector<fs::path> kept = Kept();
         ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
@@ -243,6 +250,17 @@ TEST_F(BadSaveFileTest, DamagedFileWithoutPreviousSaveKeepsSkinAndLevelFromThePr
         }
         EXPECT_EQ(keptPrevious, c.previous ? 1u : 0u);
     }
+}
+
+// Preferences written by a game that took a negative count from the file do not bring it back.
+TEST_F(BadSaveFileTest, NegativeCountsInThePreferencesAreNotTakenEither) {
+    prefs.SetInt(GameData::keyCoinNunber, -300);
+    prefs.SetInt(GameData::keyPlayerLevel, -2);
+    WriteSaveFile(R"({"coinsNumber":-500,"level":-2,"playerName":"x"})");
+    Welcome();
+    EXPECT_EQ(GameData::GetCoins(), 10) << "a new profile's";
+    EXPECT_EQ(GameDataManager::playerData->level, 1);
+    ASSERT_EQ(Kept().size(), 1u);
 }
 
 // A folder where the save file should be would block every save; it is moved aside whole.
