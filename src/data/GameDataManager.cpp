@@ -48,12 +48,16 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
 void KeepPreviousGeneration() {
     const std::filesystem::path folder = engine::Files::DataPath();
     const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
-    std::optional<std::string> current = engine::Files::ReadAll(folder / GameDataManager::savaPath);
-    if (!current || current->size() > ProfileLoader::kMaxProfileBytes) return;
-    const ordered_json j = ordered_json::parse(*current, nullptr, false);
+    // Bounded: the loader leaves a damaged file (perhaps endless) in place until this save.
+    const engine::Files::BoundedRead current = engine::Files::ReadAtMost(
+        folder / GameDataManager::savaPath, ProfileLoader::kMaxProfileBytes);
+    if (current.status != engine::Files::ReadStatus::ok) return;
+    const ordered_json j = ordered_json::parse(current.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return;
-    if (engine::Files::ReadAll(previous) == current) return;  // already kept by an earlier save
-    if (!engine::Files::WriteAtomic(previous, *current))
+    // Already kept by an earlier save.
+    if (engine::Files::ReadAtMost(previous, ProfileLoader::kMaxProfileBytes).text == current.text)
+        return;
+    if (!engine::Files::WriteAtomic(previous, current.text))
         engine::Log::Line("the previous save could not be kept; saving the profile anyway");
 }
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "src/data/ProfileLoader.h"
 #include "src/frontend/WelcomeUIManager.h"
 
 namespace {
@@ -48,7 +50,9 @@ protected:
 TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
     const BadFile cases[] = {
         {"empty", "", "is not readable", 500, "老玩家", "js4", true},
-        {"null: taken as no file", "null", "no profile in", 10, "hello world", "js1", false},
+        // The earlier start's save kept the good file as the previous generation.
+        {"null: taken as no file beside a previous save", "null", "but a previous save", 500,
+         "老玩家", "js4", false},
         {"truncated", kPlayer.substr(0, kPlayer.size() / 2), "is not readable", 500, "老玩家",
          "js4", true},
         {"an array", "[1,2,3]", "is not readable", 500, "老玩家", "js4", true},
@@ -261,6 +265,84 @@ TEST_F(BadSaveFileTest, NegativeCountsInThePreferencesAreNotTakenEither) {
     EXPECT_EQ(GameData::GetCoins(), 10) << "a new profile's";
     EXPECT_EQ(GameDataManager::playerData->level, 1);
     ASSERT_EQ(Kept().size(), 1u);
+}
+
+// A save file gone beside its previous generation is a lost profile, not a first start: the
+// previous save brings back the bought skins and the level, the preferences the rest, and the
+// next save keeps that profile as the previous generation, never a new one.
+TEST_F(BadSaveFileTest, MissingFileRecoversFromThePreviousSave) {
+    for (const bool prefsKept : {true, false}) {
+        SCOPED_TRACE(prefsKept ? "preferences kept" : "preferences lost too");
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        WriteSaveFile(kPlayer);
+        Welcome();
+        GameData::AddCoins(-100);  // the save that keeps kPlayer as the previous generation
+        fs::remove(dataDir / "PlayData.txt");
+        if (!prefsKept) prefs.Clear();
+        engine::Log::Clear();
+        Welcome();
+        EXPECT_TRUE(engine::Log::Contains("but a previous save"));
+        EXPECT_TRUE(engine::Log::Contains("recovered the profile from the previous save"));
+        const PlayerData& data = *GameDataManager::playerData;
+        EXPECT_FALSE(data.IsLocked("js6"));
+        EXPECT_EQ(data.level, 3);
+        EXPECT_EQ(GameData::GetCoins(), prefsKept ? 400 : 500);
+        EXPECT_EQ(GameData::GetPlayerName(), "老玩家");
+        EXPECT_EQ(GameData::GetSkinName(), "js4");
+        EXPECT_TRUE(Kept().empty()) << "nothing damaged to keep";
+
+        GameData::AddCoins(1);
+        const std::optional<PlayerData> previous = GameDataManager::GetPlayerData(
+            engine::Files::ReadAll(dataDir / "PlayData.txt.previous").value_or(""));
+        ASSERT_TRUE(previous);
+        EXPECT_FALSE(previous->IsLocked("js6")) << "a new profile written over the previous save";
+        EXPECT_EQ(previous->playerName, "老玩家");
+    }
+}
+
+// The renames of a save that fail, as a start killed before its save would leave the folder.
+int FailRenameToSaveFile(const char* from, const char* to) {
+    if (fs::path(to).filename() == "PlayData.txt") {
+        errno = EIO;
+        return -1;
+    }
+    return engine::FileSyscalls::System().rename(from, to);
+}
+
+// A damaged save file stays where it is, with its copy kept, until the recovered profile is
+// written over it: a start that dies before its save leaves a file the next start recovers
+// from, never a missing one.
+TEST_F(BadSaveFileTest, DamagedFileStaysInPlaceUntilTheRecoveredSaveReplacesIt) {
+    const std::string damaged[] = {R"({"skinLockState":{"js1":fa)",
+                                   std::string(ProfileLoader::kMaxProfileBytes + 1, ' ')};
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.size() > 100 ? "too large" : text);
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        WriteSaveFile(kPlayer);
+        Welcome();
+        GameData::AddCoins(-100);
+        WriteSaveFile(text);
+
+        engine::FileSyscalls failing = engine::FileSyscalls::System();
+        failing.rename = FailRenameToSaveFile;
+        engine::Files::SetSyscalls(&failing);
+        Welcome();
+        engine::Files::SetSyscalls(nullptr);
+        EXPECT_TRUE(engine::Files::ReadAll(dataDir / "PlayData.txt") == text)
+            << "moved away before the recovered profile could replace it";
+        ASSERT_EQ(Kept().size(), 1u);
+        EXPECT_TRUE(engine::Files::ReadAll(Kept()[0]) == text);
+
+        Welcome();
+        const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coinsNumber, 400);
+        EXPECT_FALSE(saved->IsLocked("js6"));
+        EXPECT_EQ(saved->level, 3);
+        EXPECT_EQ(saved->playerName, "老玩家");
+    }
 }
 
 // A folder where the save file should be would block every save; it is moved aside whole.
