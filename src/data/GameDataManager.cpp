@@ -139,6 +139,9 @@ std::string GameDataManager::PreviousSavePath() {
 
 bool GameDataManager::OneTouchSave() {
     const std::string text = SavaToString();
-    if (!engine::Files::ReadOnly()) KeepPreviousGeneration();
-    return FileManager::WriteAndSaveToTxt(text, savaPath);
+    if (engine::Files::ReadOnly()) return FileManager::WriteAndSaveToTxt(text, savaPath);
+    KeepPreviousGeneration();
+    const bool saved = FileManager::WriteAndSaveToTxt(text, savaPath);
+    if (!saved) ++failedSaves;
+    return saved;
 }
