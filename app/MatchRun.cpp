@@ -16,11 +16,14 @@
 #include "engine/platform/DataLock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/SqlitePrefsStore.h"
 #include "engine/ui/Text.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/analytics/AnalyticsOutbox.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/data/GameDataManager.h"
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/JsonText.h"
 #include "src/data/ProfileLoader.h"
@@ -144,8 +147,13 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
                    {"dead", GameData::isMybodyDeath},
                    {"place", PlayerPlace(*map)}};
-    // False when another process holds the data folder (or none can be held): nothing is saved.
-    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held;
+    // True only when every save of the run reached the disk: false when the folder is another
+    // process's or cannot be locked (nothing is saved), or when a save of the profile or of a
+    // preference failed (a full disk), for the next start would then find older values.
+    const auto* prefs =
+        dynamic_cast<const engine::SqlitePrefsStore*>(&engine::PrefsStore::Current());
+    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held &&
+                        GameDataManager::failedSaves == 0 && !(prefs && prefs->WriteFailed());
     if (!o.json) return j;
     ordered_json ranking = ordered_json::array();
     for (const Body* b : map->gameBodyList) {

@@ -19,10 +19,17 @@ bool HoldDataFolder(const Options& o) {
     engine::Files::EnsureDataPath();  // logs and goes on in memory when it cannot
     bool fresh = false;
     const engine::DataLock::State state = engine::DataLock::Take(engine::Files::DataPath(), &fresh);
-    const bool elsewhere = state == engine::DataLock::State::heldElsewhere;
-    engine::Files::SetReadOnly(elsewhere);
+    const bool held = state == engine::DataLock::State::held;
+    // Without the lock nothing is written: another process may be saving there unseen.
+    engine::Files::SetReadOnly(!held);
     // Said on stderr even with --quiet: a player must know that this game's coins will not last.
-    if (elsewhere && fresh) {
+    if (state == engine::DataLock::State::unavailable && fresh) {
+        std::fprintf(stderr,
+                     "swarm-arena: the data folder %s cannot be locked (%s); this one plays with "
+                     "the profile in memory and saves nothing\n",
+                     engine::Files::DataPath().c_str(), engine::DataLock::Problem().c_str());
+    }
+    if (state == engine::DataLock::State::heldElsewhere && fresh) {
         const long holder = engine::DataLock::Holder();
         std::fprintf(stderr,
                      "swarm-arena: the data folder %s is in use by another swarm-arena%s; this one "
@@ -30,7 +37,7 @@ bool HoldDataFolder(const Options& o) {
                      engine::Files::DataPath().c_str(),
                      holder > 0 ? (" (process " + std::to_string(holder) + ")").c_str() : "");
     }
-    return !elsewhere;
+    return held;
 }
 
 RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFile) {

@@ -11,8 +11,9 @@ class SqlitePrefsStore;
 namespace app {
 
 // Sets the data folder from the options and takes it for this process (engine::DataLock). When
-// another process holds it, files are read-only from now on, a line on stderr says so, and it
-// returns false. A batch takes the folder before it forks its workers, which share the hold.
+// another process holds it, or no lock can be taken there, files are read-only from now on, a
+// line on stderr says so, and it returns false. A batch takes the folder before it forks its
+// workers, which share the hold.
 bool HoldDataFolder(const Options& options);
 
 // The services every run needs (data folder, preference store, resources), installed for the

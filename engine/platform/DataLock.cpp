@@ -22,6 +22,7 @@ struct Hold {
     bool taken = false;
     DataLock::State state = DataLock::State::unavailable;
     long holder = 0;
+    std::string problem;
 };
 
 Hold& TheHold() {
@@ -55,8 +56,8 @@ DataLock::State DataLock::Take(const fs::path& folder, bool* fresh) {
     const fs::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        Log::Line("files: cannot lock the data folder " + folder.string() + ": " +
-                  std::strerror(errno));
+        hold.problem = file.string() + ": " + std::strerror(errno);
+        Log::Line("files: cannot lock the data folder " + folder.string() + ": " + hold.problem);
         return hold.state = State::unavailable;
     }
     int rc;
@@ -71,8 +72,8 @@ DataLock::State DataLock::Take(const fs::path& folder, bool* fresh) {
     if (error == EWOULDBLOCK) hold.holder = ReadHolder(fd);
     ::close(fd);
     if (error == EWOULDBLOCK) return hold.state = State::heldElsewhere;
-    Log::Line("files: cannot lock the data folder " + folder.string() + ": " +
-              std::strerror(error));
+    hold.problem = file.string() + ": " + std::strerror(error);
+    Log::Line("files: cannot lock the data folder " + folder.string() + ": " + hold.problem);
     return hold.state = State::unavailable;
 }
 
@@ -89,6 +90,10 @@ DataLock::State DataLock::Current() {
 
 long DataLock::Holder() {
     return TheHold().holder;
+}
+
+const std::string& DataLock::Problem() {
+    return TheHold().problem;
 }
 
 }  // namespace engine

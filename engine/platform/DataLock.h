@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -12,7 +13,8 @@ public:
     enum class State {
         held,           // this process (or the batch that forked it) holds the folder
         heldElsewhere,  // another process does: this one must save nothing
-        unavailable,    // no lock file can be made there (the folder cannot be written)
+        unavailable,    // no lock can be taken there (no folder, a folder as .lock ...): this
+                        // process must save nothing either, for it could not keep others out
     };
 
     // Takes the folder, or finds who holds it; a process holds one folder at a time, so taking
@@ -25,6 +27,8 @@ public:
     static State Current();
     // While heldElsewhere: the process id the holder wrote into the lock file, or 0.
     static long Holder();
+    // While unavailable: the lock file and why it could not be taken.
+    static const std::string& Problem();
 
     static constexpr const char* kFileName = ".lock";
 };

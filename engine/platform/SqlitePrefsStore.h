@@ -46,6 +46,8 @@ public:
 
     // False when values are kept in memory only and will not survive the process.
     [[nodiscard]] bool Persistent() const { return db_ != nullptr; }
+    // True once a value could not be written to the file (a full disk, no database).
+    [[nodiscard]] bool WriteFailed() const { return !reportedFailures_.empty(); }
     [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
 private:

@@ -24,7 +24,8 @@ bool IsSkinName(const std::string& name) {
 // A member that is there but cannot be taken keeps the default and is named in unusable, so the
 // loader can keep the file's text before the next save replaces it.
 template <class T>
-void Read(const ordered_json& j, const char* key, T& field, std::vector<std::string>& unusable) {
+void Read(const ordered_json& j, const char* key, T& field, std::vector<std::string>& unusable,
+          T least = std::numeric_limits<T>::lowest()) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if constexpr (std::is_same_v<T, std::string>) {
@@ -37,7 +38,7 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
     } else if (it->is_number_integer()) {
         // Whole numbers in range only; a float, a bool, text or a huge number keeps the default.
         const long long v = it->template get<long long>();
-        if (v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max())
+        if (v >= least && v <= std::numeric_limits<T>::max())
             return void(field = static_cast<T>(v));
     }
     unusable.emplace_back(key);
@@ -47,12 +48,16 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
 void KeepPreviousGeneration() {
     const std::filesystem::path folder = engine::Files::DataPath();
     const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
-    std::optional<std::string> current = engine::Files::ReadAll(folder / GameDataManager::savaPath);
-    if (!current || current->size() > ProfileLoader::kMaxProfileBytes) return;
-    const ordered_json j = ordered_json::parse(*current, nullptr, false);
+    // Bounded: the loader leaves a damaged file (perhaps endless) in place until this save.
+    const engine::Files::BoundedRead current = engine::Files::ReadAtMost(
+        folder / GameDataManager::savaPath, ProfileLoader::kMaxProfileBytes);
+    if (current.status != engine::Files::ReadStatus::ok) return;
+    const ordered_json j = ordered_json::parse(current.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return;
-    if (engine::Files::ReadAll(previous) == current) return;  // already kept by an earlier save
-    if (!engine::Files::WriteAtomic(previous, *current))
+    // Already kept by an earlier save.
+    if (engine::Files::ReadAtMost(previous, ProfileLoader::kMaxProfileBytes).text == current.text)
+        return;
+    if (!engine::Files::WriteAtomic(previous, current.text))
         engine::Log::Line("the previous save could not be kept; saving the profile anyway");
 }
 }  // namespace
@@ -115,9 +120,10 @@ std::optional<PlayerData> GameDataManager::GetPlayerData(const std::string& text
         engine::Log::Line("the profile has no lock state for " + missing + ": a new profile's");
     Read(j, "playerName", data.playerName, bad);
     Read(j, "selectSkinName", data.selectSkinName, bad);
-    Read(j, "level", data.level, bad);
-    Read(j, "coinsNumber", data.coinsNumber, bad);
-    Read(j, "PresentXpCount", data.PresentXpCount, bad);
+    // A negative count is as damaged as text in its place.
+    Read(j, "level", data.level, bad, 0);
+    Read(j, "coinsNumber", data.coinsNumber, bad, 0);
+    Read(j, "PresentXpCount", data.PresentXpCount, bad, 0);
     if (!IsSkinName(data.selectSkinName)) {
         engine::Log::Line("unknown selected skin '" + data.selectSkinName +
                           "' in the profile: js1 instead");
@@ -133,6 +139,9 @@ std::string GameDataManager::PreviousSavePath() {
 
 bool GameDataManager::OneTouchSave() {
     const std::string text = SavaToString();
-    if (!engine::Files::ReadOnly()) KeepPreviousGeneration();
-    return FileManager::WriteAndSaveToTxt(text, savaPath);
+    if (engine::Files::ReadOnly()) return FileManager::WriteAndSaveToTxt(text, savaPath);
+    KeepPreviousGeneration();
+    const bool saved = FileManager::WriteAndSaveToTxt(text, savaPath);
+    if (!saved) ++failedSaves;
+    return saved;
 }

@@ -22,6 +22,9 @@ public:
     // Writes the record whole. The file it replaces, when it holds a profile, is kept first as
     // the previous generation, the loader's fallback when the file is found damaged.
     static bool OneTouchSave();
+    // Saves of this process that did not reach the file (a full disk, an unwritable folder);
+    // the refusals of a process that holds no lock on the folder are not counted.
+    static inline int failedSaves = 0;
     // savaPath + ".previous"
     static std::string PreviousSavePath();
     static PlayerData NewProfile();

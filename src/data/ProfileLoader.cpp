@@ -17,8 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file that cannot be read is kept for a person to look at, never overwritten.
-void KeepAside(const fs::path& file, const std::string& why) {
+// A file that cannot be read is kept for a person to look at, never overwritten. inPlace (the
+// save file) leaves it where it is for the recovered save to replace: a start killed at any
+// moment then leaves a file to recover from. It gets a second name (a hard link), else its text
+// is copied; only a folder, or a system without links, is moved, and the next start, finding no
+// save file, recovers from the previous save as this one does. text is "null" when not read.
+void KeepAside(const fs::path& file, const std::string& why, const std::string& text = "null",
+               bool inPlace = false) {
     if (engine::Files::ReadOnly()) {
         // The process that holds the folder deals with it; this one only reads.
         engine::Log::Line("the profile " + file.string() + " " + why + ": left as it is");
@@ -26,8 +31,21 @@ void KeepAside(const fs::path& file, const std::string& why) {
     }
     const fs::path aside = engine::Files::AsideName(file);
     std::error_code error;
-    std::filesystem::rename(file, aside, error);
-    engine::Log::Line("the profile " + file.string() + " " + why + ": kept as " +
+    std::string how = "kept as ";
+    bool kept = false;
+    if (inPlace) {
+        fs::create_hard_link(file, aside, error);
+        kept = !error;
+        if (!kept && text != "null" && engine::Files::WriteAtomic(aside, text)) {
+            kept = true;
+            how = "kept a copy as ";
+        }
+    }
+    if (!kept) {
+        error.clear();
+        fs::rename(file, aside, error);
+    }
+    engine::Log::Line("the profile " + file.string() + " " + why + ": " + how +
                       aside.filename().string() +
                       (error ? " (could not move it: " + error.message() + ")" : ""));
 }
@@ -101,13 +119,17 @@ void FromPreferences(PlayerData& data, const std::vector<std::string>* only) {
         return !only || std::find(only->begin(), only->end(), member) != only->end();
     };
     engine::PrefsStore& prefs = engine::PrefsStore::Current();
-    if (wanted("coinsNumber"))
-        data.coinsNumber = prefs.GetInt(GameData::keyCoinNunber, data.coinsNumber);
+    // A negative count is no more the player's in the store than in the file.
+    auto count = [&prefs](const std::string& key, int fallback) {
+        const int value = prefs.GetInt(key, fallback);
+        return value >= 0 ? value : fallback;
+    };
+    if (wanted("coinsNumber")) data.coinsNumber = count(GameData::keyCoinNunber, data.coinsNumber);
     if (wanted("playerName"))
         data.playerName = prefs.GetString(GameData::keyPlayerName, data.playerName);
-    if (wanted("level")) data.level = prefs.GetInt(GameData::keyPlayerLevel, data.level);
+    if (wanted("level")) data.level = count(GameData::keyPlayerLevel, data.level);
     if (wanted("PresentXpCount"))
-        data.PresentXpCount = prefs.GetInt(GameData::keyXPCount, data.PresentXpCount);
+        data.PresentXpCount = count(GameData::keyXPCount, data.PresentXpCount);
     if (wanted("selectSkinName")) {
         const std::string skin = prefs.GetString(GameData::keyPlayerSkinName, data.selectSkinName);
         if (!GameData::skinCostList.contains(skin)) return;
@@ -133,26 +155,35 @@ void ProfileLoader::Load() {
     std::string why = Damage(file, text);
     std::optional<PlayerData> loaded;
     std::vector<std::string> unusable;
-    if (why.empty() && text == "null") {
-        engine::Log::Line("no profile in " + file.string() + ": starting a new one");
-    } else if (why.empty()) {
+    bool lost = false;  // the player had a profile that the file does not give whole
+    std::error_code ignored;
+    const fs::path previous = engine::Files::DataPath() / GameDataManager::PreviousSavePath();
+    if (why.empty() && text != "null") {
         loaded = GameDataManager::GetPlayerData(text, &unusable);
         if (!loaded) why = "is not readable";
+    } else if (why.empty() && fs::exists(fs::symlink_status(previous, ignored))) {
+        // Only saves make a previous generation, so this is a lost file, not a first start: a
+        // new profile saved now would be copied over the previous save by the next one.
+        engine::Log::Line("no profile in " + file.string() + " but a previous save");
+        lost = true;
+    } else if (why.empty()) {
+        engine::Log::Line("no profile in " + file.string() + ": starting a new one");
     }
-    const bool damaged = !why.empty();
-    if (damaged) {
-        KeepAside(file, why);
-        loaded = FromPreviousSave();
+    if (!why.empty()) {
+        KeepAside(file, why, text, true);
+        lost = true;
     }
+    if (lost) loaded = FromPreviousSave();
     const bool fresh = !loaded;
     PlayerData record = loaded ? std::move(*loaded) : GameDataManager::NewProfile();
     if (!unusable.empty()) {
         KeepCopy(file, text, unusable);
         FromPreferences(record, &unusable);
     }
-    if (damaged) FromPreferences(record, nullptr);
+    if (lost) FromPreferences(record, nullptr);
     GameDataManager::playerData = std::move(record);
-    if (fresh || damaged) GameDataManager::OneTouchSave();
+    // Written over the damaged file only now, with its copy kept: the file is never missing.
+    if (fresh || lost) GameDataManager::OneTouchSave();
     const PlayerData& data = *GameDataManager::playerData;
     GameData::SetCoins(data.coinsNumber);
     const std::string name = data.playerName;

@@ -89,16 +89,15 @@ TEST_F(BadInputTest, UnusableScriptOrSceneStopsBeforeAnyFrameAndKeepsTheProfile)
 }
 
 // A data folder that cannot be made: the game still plays, keeps the profile in memory and says
-// so for each thing it cannot save.
+// once that it saves nothing (no lock can be taken there either).
 TEST_F(BadInputTest, UnwritableDataFolderStillPlaysAndSaysWhatIsNotSaved) {
     Write("file", "a file where the data folder should be");
     const std::string data = (folder / "file" / "data").string();
     std::string err;
     EXPECT_EQ(Run({"--headless", "--scene", "Welcome", "--frames", "5", "--data-dir", data}, err),
               0);
-    for (const char* line :
-         {"files: cannot create data folder", "preferences are kept in memory only",
-          "the profile could not be saved; it stays in memory"}) {
+    for (const char* line : {"files: cannot create data folder", "/data cannot be locked (",
+                             "this one plays with the profile in memory and saves nothing"}) {
         EXPECT_NE(err.find(line), std::string::npos) << line << "\n" << err;
     }
     EXPECT_FALSE(fs::exists(data));

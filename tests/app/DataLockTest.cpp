@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "GameProcess.h"
+#include "app/App.h"
+#include "app/CommandLine.h"
 #include "engine/platform/Files.h"
 #include "src/data/GameDataManager.h"
 
@@ -118,6 +121,86 @@ TEST_F(DataLockTest, AloneTheMatchSavesItsRewardToTheFile) {
     EXPECT_EQ(saved->coinsNumber, after);
     EXPECT_EQ(saved->selectSkinName, "js4");
     EXPECT_EQ(run.err.find("in use by another"), std::string::npos);
+}
+
+// A folder whose lock cannot be taken is not written at all, as if another process held it:
+// without the lock this one could not keep a second game out, and the two would save over each
+// other. Before this, the game saved there with no exclusion.
+TEST_F(DataLockTest, FolderThatCannotBeLockedIsNotWritten) {
+    fs::create_directories(folder / ".lock" / "inside");
+    const std::string player = R"({"playerName":"老玩家","coinsNumber":500})";
+    ASSERT_TRUE(engine::Files::WriteAtomic(folder / "PlayData.txt", player));
+    apptest::GameProcess run(Match());
+    ASSERT_EQ(run.Wait(), 0) << run.err;
+    EXPECT_NE(run.err.find("swarm-arena: the data folder " + folder.string() +
+                           " cannot be locked (" + (folder / ".lock").string() +
+                           ": Is a directory); this one plays with the profile in memory and "
+                           "saves nothing"),
+              std::string::npos)
+        << run.err;
+    const nlohmann::json report = LastJsonLine(run.out);
+    ASSERT_TRUE(report.is_object()) << run.out;
+    EXPECT_EQ(report["profileSaved"], false);
+    EXPECT_EQ(report["coinsBefore"], 500);
+    EXPECT_EQ(engine::Files::ReadAll(folder / "PlayData.txt"), player);
+    for (const char* name : {"prefs.db", "PlayData.txt.previous", "swarm-arena.log"})
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+}
+
+// profileSaved says whether the run's saves reached the disk, not only whether it held the
+// folder: with files limited to one 512-byte block (as on a nearly full disk) the preferences
+// cannot be written, and the report says so. Before this, it said true.
+TEST_F(DataLockTest, FailedSavesAreReportedAsNotSaved) {
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "files limited" : "room enough");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        // Through a shell for its ulimit; the ignored SIGXFSZ lets the writes fail instead of
+        // ending the game.
+        std::string command = full ? "trap '' XFSZ; ulimit -f 1; exec " : "exec ";
+        command += SWARM_ARENA_BIN;
+        for (const std::string& a : Match())
+            command += " '" + a + "'";
+        FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        EXPECT_EQ(::pclose(pipe), 0);
+        const nlohmann::json report = LastJsonLine(out);
+        ASSERT_TRUE(report.is_object()) << out;
+        EXPECT_EQ(report["profileSaved"], !full);
+    }
+}
+
+int FailRenameToSaveFile(const char* from, const char* to) {
+    if (fs::path(to).filename() == "PlayData.txt") {
+        errno = ENOSPC;
+        return -1;
+    }
+    return engine::FileSyscalls::System().rename(from, to);
+}
+
+// And a profile save that fails (here its rename, in this process) makes it false too.
+TEST_F(DataLockTest, FailedProfileSaveIsReportedAsNotSaved) {
+    const std::vector<std::string> match = Match();
+    std::vector<std::string_view> args(match.begin(), match.end());
+    args.emplace_back("--quiet");
+    const app::CommandLineResult parsed = app::ParseCommandLine(args);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    engine::FileSyscalls failing = engine::FileSyscalls::System();
+    failing.rename = FailRenameToSaveFile;
+    engine::Files::SetSyscalls(&failing);
+    ::testing::internal::CaptureStdout();
+    const int code = app::Run(parsed.options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    engine::Files::SetSyscalls(nullptr);
+    ASSERT_EQ(code, 0);
+    const nlohmann::json report = LastJsonLine(out);
+    ASSERT_TRUE(report.is_object()) << out;
+    EXPECT_EQ(report["profileSaved"], false);
+    EXPECT_TRUE(fs::exists(folder / "prefs.db")) << "only the profile's saves failed";
 }
 
 }  // namespace

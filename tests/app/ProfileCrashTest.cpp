@@ -7,11 +7,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -23,6 +25,7 @@
 #include "GameProcess.h"
 #include "app/CommandLine.h"
 #include "engine/platform/Files.h"
+#include "src/data/FileManager.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
 #include "src/scenes/GameResets.h"
@@ -245,6 +248,115 @@ TEST(ProfileCrashTest, KilledGameKeepsCoinsAndSkinsTogether) {
     for (const auto& [side, n] : landed)
         summary += " " + side + " " + std::to_string(n);
     summary += "; temp files left by kills " + std::to_string(staleSeen.size());
+    std::printf("%s\n", summary.c_str());
+    RecordProperty("summary", summary);
+}
+
+// The start that recovers a damaged save file is killed at random moments: whatever it had done,
+// the next start finds the profile of the previous save (bought skins, level, coins), a copy of
+// the damaged file is kept, and the previous save is never replaced by a new profile.
+// SWARM_CRASH_KILLS / 4 kills (a few hundred in `make crash`, 50 in the suite).
+TEST(ProfileCrashTest, KilledRecoveryLeavesTheProfileToRecover) {
+    GameResets::ResetAll(1);
+    GameData::InitSkinData();
+    const int kills = std::max(FromEnv("SWARM_CRASH_KILLS", kDefaultKills) / 4, 1);
+    std::mt19937 chance(static_cast<unsigned>(FromEnv("SWARM_CRASH_SEED", 20240611)));
+    const std::string previous =
+        R"({"skinLockState":{"js1":false,"js2":false,"js3":false,"js4":false,"js5":false,)"
+        R"("js6":false,"js7":false,"js8":true,"js9":true,"js10":true},"playerName":"老玩家",)"
+        R"("selectSkinName":"js7","level":3,"coinsNumber":4321,"PresentXpCount":40})";
+    Profile kept;
+    kept.coins = 4321;
+    kept.owned.insert({"js6", "js7"});
+    // What the save file is when the game starts: damaged text (its copy is a second name, else
+    // a copy of the text), too large to read (a second name), a folder (moved aside), or gone.
+    const struct {
+        const char* what;
+        std::string text;  // empty: none
+        bool folder;
+    } starts[] = {
+        {"damaged text", R"({"skinLockState":{"js1":fa)", false},
+        {"too large", std::string(FileManager::kMaxTextBytes + 1, ' '), false},
+        {"a folder", "", true},
+        {"missing", "", false},
+    };
+    const fs::path root =
+        fs::temp_directory_path() / ("swarm-recovery-crash-" + std::to_string(::getpid()));
+    auto Start = [](const fs::path& folder) {
+        return std::make_unique<apptest::GameProcess>(
+            std::vector<std::string>{"--headless", "--scene", "Welcome", "--frames", "1", "--quiet",
+                                     "--data-dir=" + folder.string()});
+    };
+    // How long a whole start takes here: the kills land anywhere from its first instruction to
+    // just past its end.
+    int wholeStart = 0;
+    {
+        const fs::path folder = root / "timed";
+        fs::create_directories(folder);
+        ASSERT_TRUE(engine::Files::WriteAtomic(folder / "PlayData.txt.previous", previous));
+        ASSERT_TRUE(engine::Files::WriteAtomic(folder / "PlayData.txt", starts[0].text));
+        timespec from{}, to{};
+        ::clock_gettime(CLOCK_MONOTONIC, &from);
+        ASSERT_EQ(Start(folder)->Wait(), 0);
+        ::clock_gettime(CLOCK_MONOTONIC, &to);
+        wholeStart = static_cast<int>((to.tv_sec - from.tv_sec) * 1'000'000 +
+                                      (to.tv_nsec - from.tv_nsec) / 1000);
+        fs::remove_all(folder);
+    }
+    std::map<std::string, int> killed, finished;
+    for (int kill = 0; kill < kills; ++kill) {
+        const auto& start = starts[static_cast<std::size_t>(kill) % std::size(starts)];
+        SCOPED_TRACE(std::string("kill ") + std::to_string(kill) + ", " + start.what);
+        const fs::path folder = root / std::to_string(kill);
+        fs::create_directories(folder);
+        ASSERT_TRUE(engine::Files::WriteAtomic(folder / "PlayData.txt.previous", previous));
+        if (start.folder) fs::create_directories(folder / "PlayData.txt" / "inside");
+        if (!start.text.empty()) {
+            ASSERT_TRUE(engine::Files::WriteAtomic(folder / "PlayData.txt", start.text));
+        }
+
+        {
+            const auto child = Start(folder);
+            ASSERT_TRUE(child->started());
+            SleepMicroseconds(std::uniform_int_distribution<int>(0, wholeStart * 6 / 5)(chance));
+            const int status = child->Kill();
+            ++(WIFSIGNALED(status) ? killed : finished)[start.what];
+        }
+        // The next start, left to finish, recovers the profile and saves it whole.
+        const auto next = Start(folder);
+        ASSERT_EQ(next->Wait(), 0) << next->err;
+        const std::optional<Profile> disk = OnDisk(folder);
+        ASSERT_TRUE(disk) << "no save file after the start that followed the kill";
+        ASSERT_EQ(*disk, kept) << "the file has " << Describe(*disk);
+        const std::optional<std::string> generation =
+            engine::Files::ReadAll(folder / "PlayData.txt.previous");
+        ASSERT_TRUE(generation && GameDataManager::GetPlayerData(*generation)->coinsNumber == 4321)
+            << "the previous save was replaced: " << generation.value_or("(gone)");
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (!name.starts_with("PlayData.txt.corrupt-")) continue;
+            ++copies;
+            if (start.folder) {
+                EXPECT_TRUE(fs::is_directory(entry.path() / "inside")) << name;
+            } else {
+                EXPECT_EQ(fs::file_size(entry.path()), start.text.size()) << name;
+            }
+        }
+        if (!start.text.empty() || start.folder) {
+            EXPECT_GE(copies, 1) << "the damaged file was not kept";
+        } else {
+            EXPECT_EQ(copies, 0);
+        }
+        fs::remove_all(folder);
+    }
+    fs::remove_all(root);
+    std::string summary = "kills " + std::to_string(kills) + ", a whole start " +
+                          std::to_string(wholeStart / 1000) + " ms;";
+    for (const auto& start : starts)
+        summary += std::string(" ") + start.what + ": killed " +
+                   std::to_string(killed[start.what]) + ", finished first " +
+                   std::to_string(finished[start.what]) + ";";
     std::printf("%s\n", summary.c_str());
     RecordProperty("summary", summary);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +51,23 @@ TEST(DataLockTest, OneProcessHoldsAFolderAndItsForkedWorkersShareIt) {
     EXPECT_EQ(InChild(temp.path(), true), 3) << "free once the holder lets go";
     EXPECT_EQ(DataLock::Take(temp / "no" / "such" / "folder"), State::unavailable);
     DataLock::Release();
+}
+
+// A program the game starts (the store page's browser) must not inherit the hold: it may run on
+// long after the game has ended, and every later start would find the folder in use.
+TEST(DataLockTest, ProgramStartedByTheHolderDoesNotInheritTheHold) {
+    TempFolder temp;
+    ASSERT_EQ(DataLock::Take(temp.path()), State::held);
+    pid_t program = 0;
+    char sleep[] = "sleep";
+    char seconds[] = "30";
+    char* argv[] = {sleep, seconds, nullptr};
+    ASSERT_EQ(::posix_spawnp(&program, "sleep", nullptr, nullptr, argv, environ), 0);
+    DataLock::Release();
+    const int found = InChild(temp.path(), true);
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    EXPECT_EQ(found, 3) << "the started program still holds the folder";
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "src/data/ProfileLoader.h"
 #include "src/frontend/WelcomeUIManager.h"
 
 namespace {
@@ -50,7 +52,9 @@ protected:
 TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
     const BadFile cases[] = {
         {"empty", "", "is not readable", 500, "老玩家", "js4", true},
-        {"null: taken as no file", "null", "no profile in", 10, "hello world", "js1", false},
+        // The earlier start's save kept the good file as the previous generation.
+        {"null: taken as no file beside a previous save", "null", "but a previous save", 500,
+         "老玩家", "js4", false},
         {"truncated", kPlayer.substr(0, kPlayer.size() / 2), "is not readable", 500, "老玩家",
          "js4", true},
         {"an array", "[1,2,3]", "is not readable", 500, "老玩家", "js4", true},
@@ -68,6 +72,11 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
          "unusable values (coinsNumber)", 500, "x", "js1", true},
         {"coins 2^64 - 1, not -1", R"({"coinsNumber":18446744073709551615})",
          "unusable values (coinsNumber)", 500, "hello world", "js1", true},
+        // A count below zero is damage too: -500 coins would have the player pay to play.
+        {"negative coins", R"({"coinsNumber":-500,"playerName":"x"})",
+         "unusable values (coinsNumber)", 500, "x", "js1", true},
+        {"negative level and experience", R"({"level":-3,"PresentXpCount":-40,"coinsNumber":20})",
+         "unusable values (level, PresentXpCount)", 20, "hello world", "js1", true},
         {"unknown skin name", R"({"selectSkinName":"js42","coinsNumber":77})",
          "unknown selected skin 'js42'", 77, "hello world", "js4", true},
         // Nothing to lose: the skins it names keep their state, the others get a new profile's.
@@ -95,6 +104,8 @@ TEST_F(BadSaveFileTest, EveryBadFileIsLoggedAndLosesNothing) {
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->coinsNumber, c.coins);
         EXPECT_EQ(saved->skinLockState.size(), 10u);
+        EXPECT_GE(saved->level, 0);
+        EXPECT_GE(saved->PresentXpCount, 0);
 
         const std::vector<fs::path> kept = Kept();
         ASSERT_EQ(kept.size(), c.copyKept ? 1u : 0u);
@@ -290,6 +301,95 @@ TEST_F(BadSaveFileTest, DamagedFileWithoutPreviousSaveKeepsSkinAndLevelFromThePr
             ++keptPrevious;
         }
         EXPECT_EQ(keptPrevious, c.previous ? 1u : 0u);
+    }
+}
+
+// Preferences written by a game that took a negative count from the file do not bring it back.
+TEST_F(BadSaveFileTest, NegativeCountsInThePreferencesAreNotTakenEither) {
+    prefs.SetInt(GameData::keyCoinNunber, -300);
+    prefs.SetInt(GameData::keyPlayerLevel, -2);
+    WriteSaveFile(R"({"coinsNumber":-500,"level":-2,"playerName":"x"})");
+    Welcome();
+    EXPECT_EQ(GameData::GetCoins(), 10) << "a new profile's";
+    EXPECT_EQ(GameDataManager::playerData->level, 1);
+    ASSERT_EQ(Kept().size(), 1u);
+}
+
+// A save file gone beside its previous generation is a lost profile, not a first start: the
+// previous save brings back the bought skins and the level, the preferences the rest, and the
+// next save keeps that profile as the previous generation, never a new one.
+TEST_F(BadSaveFileTest, MissingFileRecoversFromThePreviousSave) {
+    for (const bool prefsKept : {true, false}) {
+        SCOPED_TRACE(prefsKept ? "preferences kept" : "preferences lost too");
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        WriteSaveFile(kPlayer);
+        Welcome();
+        GameData::AddCoins(-100);  // the save that keeps kPlayer as the previous generation
+        fs::remove(dataDir / "PlayData.txt");
+        if (!prefsKept) prefs.Clear();
+        engine::Log::Clear();
+        Welcome();
+        EXPECT_TRUE(engine::Log::Contains("but a previous save"));
+        EXPECT_TRUE(engine::Log::Contains("recovered the profile from the previous save"));
+        const PlayerData& data = *GameDataManager::playerData;
+        EXPECT_FALSE(data.IsLocked("js6"));
+        EXPECT_EQ(data.level, 3);
+        EXPECT_EQ(GameData::GetCoins(), prefsKept ? 400 : 500);
+        EXPECT_EQ(GameData::GetPlayerName(), "老玩家");
+        EXPECT_EQ(GameData::GetSkinName(), "js4");
+        EXPECT_TRUE(Kept().empty()) << "nothing damaged to keep";
+
+        GameData::AddCoins(1);
+        const std::optional<PlayerData> previous = GameDataManager::GetPlayerData(
+            engine::Files::ReadAll(dataDir / "PlayData.txt.previous").value_or(""));
+        ASSERT_TRUE(previous);
+        EXPECT_FALSE(previous->IsLocked("js6")) << "a new profile written over the previous save";
+        EXPECT_EQ(previous->playerName, "老玩家");
+    }
+}
+
+// The renames of a save that fail, as a start killed before its save would leave the folder.
+int FailRenameToSaveFile(const char* from, const char* to) {
+    if (fs::path(to).filename() == "PlayData.txt") {
+        errno = EIO;
+        return -1;
+    }
+    return engine::FileSyscalls::System().rename(from, to);
+}
+
+// A damaged save file stays where it is, with its copy kept, until the recovered profile is
+// written over it: a start that dies before its save leaves a file the next start recovers
+// from, never a missing one.
+TEST_F(BadSaveFileTest, DamagedFileStaysInPlaceUntilTheRecoveredSaveReplacesIt) {
+    const std::string damaged[] = {R"({"skinLockState":{"js1":fa)",
+                                   std::string(ProfileLoader::kMaxProfileBytes + 1, ' ')};
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.size() > 100 ? "too large" : text);
+        fs::remove_all(dataDir);
+        prefs.Clear();
+        WriteSaveFile(kPlayer);
+        Welcome();
+        GameData::AddCoins(-100);
+        WriteSaveFile(text);
+
+        engine::FileSyscalls failing = engine::FileSyscalls::System();
+        failing.rename = FailRenameToSaveFile;
+        engine::Files::SetSyscalls(&failing);
+        Welcome();
+        engine::Files::SetSyscalls(nullptr);
+        EXPECT_TRUE(engine::Files::ReadAll(dataDir / "PlayData.txt") == text)
+            << "moved away before the recovered profile could replace it";
+        ASSERT_EQ(Kept().size(), 1u);
+        EXPECT_TRUE(engine::Files::ReadAll(Kept()[0]) == text);
+
+        Welcome();
+        const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coinsNumber, 400);
+        EXPECT_FALSE(saved->IsLocked("js6"));
+        EXPECT_EQ(saved->level, 3);
+        EXPECT_EQ(saved->playerName, "老玩家");
     }
 }
 

@@ -108,11 +108,14 @@ TEST_F(ProfileTest, UnwritableFolderKeepsTheProfileInMemory) {
     std::filesystem::create_directories(dataDir);
     { std::ofstream(blocker) << "x"; }
     engine::Files::SetDataPath(blocker / "sub");
+    const int failedBefore = GameDataManager::failedSaves;
     Welcome();
     GameData::AddCoins(5);
     EXPECT_EQ(GameData::GetCoins(), 15);
     EXPECT_EQ(GameDataManager::playerData->coinsNumber, 15);
     EXPECT_TRUE(engine::Log::Contains("it stays in memory"));
+    EXPECT_GE(GameDataManager::failedSaves, failedBefore + 2)
+        << "the new profile's save, the coins'";
 }
 
 TEST_F(ProfileTest, CoinChangesAreWrittenThrough) {
