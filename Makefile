@@ -6,10 +6,14 @@ CMAKE_ARGS ?=
 WEB_BUILD  ?= build-web
 WEB_HOST   ?= 127.0.0.1
 WEB_PORT   ?= 8080
+# The fuzz build (clang, libFuzzer, ASan, UBSan) and the seconds per target in make test.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SMOKE_SECONDS ?= 10
 # Warnings are errors in the folders make configures (CI's too); WERROR=OFF for a lenient build.
 WERROR     ?= ON
 
 .PHONY: all bootstrap configure build play test lint format-check bench sanitize crash soak fuzz \
+        fuzz-smoke \
         format clean web serve-web web-test
 
 all: build
@@ -29,6 +33,7 @@ play: bootstrap build
 
 test: bootstrap format-check build lint
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-smoke
 	@$(MAKE) --no-print-directory web-test
 
 # The web version in $(WEB_BUILD)/site; its C libraries are built once into ~/.cache.
@@ -67,7 +72,13 @@ sanitize: bootstrap build
 
 # libFuzzer on every reader of outside data; FUZZ_SECONDS per target (default 600).
 fuzz: bootstrap
-	tools/fuzz
+	WERROR=$(WERROR) FUZZ_BUILD=$(FUZZ_BUILD) tools/fuzz
+
+# Every fuzz target briefly, in make fuzz's build folder (kept, so reruns rebuild only what
+# changed): a target that no longer fits its reader stops make test on the day it goes stale.
+fuzz-smoke: bootstrap
+	WERROR=$(WERROR) FUZZ_BUILD=$(FUZZ_BUILD) FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) FUZZ_JOBS=$(JOBS) \
+	    FUZZ_BUILD_JOBS=$(JOBS) FUZZ_RUNS=$(FUZZ_BUILD)/fuzz-smoke tools/fuzz
 
 # The real binary killed at random moments while its profile changes, KILLS (1000) of them, and at
 # the end of a match that pays, REWARD_KILLS (200) of them.

@@ -43,6 +43,7 @@ std::vector<std::string> Write(const Options& o) {
     flag(o.untilEnd, "--until-end");
     flag(o.json, "--json");
     flag(o.software, "--software");
+    flag(o.verbose, "--verbose");
     flag(o.soak, "--soak");
     flag(o.profileChurn, "--profile-churn");
     // Both spellings of a value, the separate one and the inline one.
@@ -76,7 +77,7 @@ auto Fields(const Options& o) {
                     o.assetsDir, o.quiet, o.autopilot, o.checkInvariants, o.scene, o.sceneGiven,
                     o.mode, o.untilEnd, o.json, o.matches, o.jobs, o.framesGiven, o.software,
                     o.joystick, o.screenshot, o.font, o.dialogAnswer, o.soak, o.step,
-                    o.profileChurn, o.lang);
+                    o.profileChurn, o.lang, o.verbose);
 }
 
 }  // namespace
@@ -102,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Require(!o.soak || o.matches > 0, "a soak only with matches");
     Require(!o.profileChurn || o.headless, "profile churn only headless");
     const bool windowRun = !o.headless && o.matches == 0;
-    Require(!windowRun || (!o.inputScript && !o.dialogAnswer), "no script in a window run");
+    // A window plays a script only to take its screenshot; a standing answer belongs headless.
+    Require(!windowRun || !o.inputScript || o.screenshot, "a script in a window only with a shot");
+    Require(!windowRun || !o.dialogAnswer, "no standing answer in a window run");
+    Require(!(o.verbose && o.quiet), "never both verbose and quiet");
 
     const std::vector<std::string> written = Write(o);
     const std::vector<std::string_view> writtenArgs(written.begin(), written.end());
