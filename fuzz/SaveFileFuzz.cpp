@@ -18,7 +18,8 @@ namespace {
 using fuzz::Require;
 using nlohmann::ordered_json;
 
-// A whole number within int's range, else the default. Positive numbers parse as unsigned.
+// A count: a whole number from 0 to int's largest, else the default. Positive numbers parse as
+// unsigned.
 int ExpectedInt(const ordered_json& j, const char* key, int defaultValue) {
     const auto it = j.find(key);
     if (it == j.end()) return defaultValue;
@@ -28,7 +29,7 @@ int ExpectedInt(const ordered_json& j, const char* key, int defaultValue) {
     }
     if (it->is_number_integer()) {
         const auto v = it->get<std::int64_t>();
-        return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
+        return v >= 0 && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
     }
     return defaultValue;
 }
