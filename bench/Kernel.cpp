@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Trig.h"
+#include "src/ai/BodyAIManager.h"
+
 namespace kernel {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292519943295f;
 constexpr int kOverlapSlots = 10;              // the Body's overlap buffer
 constexpr float kNearestBodyRange = 10000.0f;  // squared: 100 units
 constexpr float kAttackReach = 4.0f;           // squared: 2 units
@@ -16,63 +18,16 @@ constexpr float kLowHealth = 30.0f;
 constexpr float kGridMargin = 8.0f;
 constexpr float kCellSize = 8.0f;  // measured against 2 and 4: fewer cells to rebuild
 
-// Chance tables by phase: behaviours (wander, collect, attack), then attack targets (near, min,
-// max, the player's Body).
-constexpr int kBehaviourChances[4][3] = {{30, 50, 20}, {30, 40, 30}, {30, 30, 40}, {30, 20, 50}};
-constexpr int kAttackChances[4][4] = {
-    {30, 30, 40, 0}, {30, 30, 35, 5}, {30, 20, 40, 10}, {30, 30, 30, 10}};
-
-std::uint32_t Rotl(std::uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
+// The game's chance tables by phase: behaviours (wander, collect, attack), then attack targets
+// (near, min, max, the player's Body).
+constexpr const auto& kBehaviourChances = BodyAIManager::kBehaviourChancesByPhase;
+constexpr const auto& kAttackChances = BodyAIManager::kAttackChancesByPhase;
 
 float AngleDegree(float fromX, float fromY, float toX, float toY) {
-    float a = std::atan2(toY - fromY, toX - fromX) * 57.29578f - 90.0f;
-    if (a < 0.0f) a += 360.0f;
-    return a;
+    return BodyAIManager::GetAngleDegree({fromX, fromY, 0.0f}, {toX, toY, 0.0f});
 }
 
 }  // namespace
-
-// ---- generator ------------------------------------------------------------------------------
-
-void Rng::Seed(const std::uint32_t state[4]) {
-    std::copy(state, state + 4, s_);
-    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
-}
-
-std::uint32_t Rng::NextUInt() {
-    const std::uint32_t result = Rotl(s_[1] * 5u, 7) * 9u;
-    const std::uint32_t t = s_[1] << 9;
-    s_[2] ^= s_[0];
-    s_[3] ^= s_[1];
-    s_[1] ^= s_[2];
-    s_[0] ^= s_[3];
-    s_[2] ^= t;
-    s_[3] = Rotl(s_[3], 11);
-    return result;
-}
-
-int Rng::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(maxExclusive - minInclusive);
-    std::uint64_t m = static_cast<std::uint64_t>(NextUInt()) * span;
-    std::uint32_t low = static_cast<std::uint32_t>(m);
-    if (low < span) {
-        const std::uint32_t threshold = static_cast<std::uint32_t>((0x100000000ull - span) % span);
-        while (low < threshold) {
-            m = static_cast<std::uint64_t>(NextUInt()) * span;
-            low = static_cast<std::uint32_t>(m);
-        }
-    }
-    return minInclusive + static_cast<int>(m >> 32);
-}
-
-float Rng::Range(float minInclusive, float maxInclusive) {
-    const float t = static_cast<float>(NextUInt() >> 8) / 16777215.0f;
-    if (t >= 1.0f) return maxInclusive;
-    return minInclusive + (maxInclusive - minInclusive) * t;
-}
 
 // ---- grid -----------------------------------------------------------------------------------
 
@@ -191,8 +146,8 @@ void World::Autopilot() {
         }
     }
     if (goal < 0) return;
-    float angle = std::atan2(iy[static_cast<std::size_t>(goal)] - fy,
-                             ix[static_cast<std::size_t>(goal)] - fx) *
+    float angle = engine::Atan2(iy[static_cast<std::size_t>(goal)] - fy,
+                                ix[static_cast<std::size_t>(goal)] - fx) *
                   57.29578f;
     if (angle < 0.0f) angle += 360.0f;
     joystickAngle = angle;
@@ -201,9 +156,9 @@ void World::Autopilot() {
 
 void World::TouchMove() {
     bspeed[0] = bspeedScale[0] * tuning.bodyMaxSpeed * joystickPower;
-    const float a = (joystickAngle - 90.0f) * kDegToRad;
-    bux[0] = -std::sin(a);
-    buy[0] = std::cos(a);
+    const float a = (joystickAngle - 90.0f) * engine::kDegToRad;
+    bux[0] = -engine::Sin(a);
+    buy[0] = engine::Cos(a);
     const float step = bspeed[0] * tuning.dt;
     bx[0] = std::clamp(bx[0] + bux[0] * step, minX, maxX);
     by[0] = std::clamp(by[0] + buy[0] * step, minY, maxY);
@@ -532,22 +487,16 @@ bool World::IsOverBound(float x, float y) const {
     return x < minX || x > maxX || y < minY || y > maxY;
 }
 
-int World::Draw(const int* chances, int count) {
-    const int r = rng.Range(0, 100);
-    int sum = 0;
-    for (int i = 0; i < count; ++i) {
-        if (sum <= r && r < sum + chances[i]) return i;
-        sum += chances[i];
-    }
-    return 0;
+int World::Draw(std::span<const int> chances) {
+    return BodyAIManager::PickByChance(chances, rng.Range(0, 100));
 }
 
 void World::Face(int b, float degrees) {
     const auto k = static_cast<std::size_t>(b);
     ai[k].moveDirection = degrees;
-    const float a = degrees * kDegToRad;
-    bux[k] = -std::sin(a);
-    buy[k] = std::cos(a);
+    const float a = degrees * engine::kDegToRad;
+    bux[k] = -engine::Sin(a);
+    buy[k] = engine::Cos(a);
 }
 
 void World::AiMove(int b) {
@@ -594,7 +543,7 @@ void World::Wander(int b) {
         AiMove(b);
         return;
     }
-    const int next = Draw(kBehaviourChances[a.phase], 3);
+    const int next = Draw(kBehaviourChances[static_cast<std::size_t>(a.phase)]);
     if (next != 0) {
         a.behaviour = next == 1 ? Behaviour::collect : Behaviour::attack;
         return;
@@ -671,7 +620,8 @@ int World::FindItem(int b, float& x, float& y) const {
 }
 
 int World::FindAttackBody(int b) {
-    const int kind = Draw(kAttackChances[ai[static_cast<std::size_t>(b)].phase], 4);
+    const int kind =
+        Draw(kAttackChances[static_cast<std::size_t>(ai[static_cast<std::size_t>(b)].phase)]);
     if (bodyList.empty()) return -1;
     const auto k = static_cast<std::size_t>(b);
     const std::size_t n = bodyList.size();

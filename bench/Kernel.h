@@ -8,21 +8,15 @@
 // in the relaxing mode, which hides every skill button.
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace kernel {
 
-// The game's generator (xoshiro128**) with its two draws, so the kernel draws as the game does.
-class Rng {
-public:
-    void Seed(const std::uint32_t state[4]);
-    std::uint32_t NextUInt();
-    int Range(int minInclusive, int maxExclusive);
-    float Range(float minInclusive, float maxInclusive);
-
-private:
-    std::uint32_t s_[4] = {1, 2, 3, 4};
-};
+// The game's generator type: the kernel keeps a stream of its own and draws as the game does.
+using Rng = engine::Xoshiro128;
 
 enum class Behaviour : std::uint8_t { none, wander, collect, attack, escape };
 
@@ -151,7 +145,7 @@ private:
     void Attack(int b);
     int FindItem(int b, float& x, float& y) const;
     int FindAttackBody(int b);
-    int Draw(const int* chances, int count);
+    int Draw(std::span<const int> chances);
     bool IsOverBound(float x, float y) const;
 
     void Timers();

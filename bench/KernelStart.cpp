@@ -174,7 +174,7 @@ kernel::World SeededMatch::Copy() const {
     std::uint32_t seed[4];
     for (auto& s : seed)
         s = engine::Random::NextUInt();
-    w.rng.Seed(seed);
+    w.rng.SetState(seed);
     w.Prepare();
     return w;
 }

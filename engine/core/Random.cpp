@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-std::uint32_t gState[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x5BE0CD19u};
+Xoshiro128 gGenerator;
 
 std::uint32_t Rotl(std::uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
@@ -17,30 +17,35 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
 }
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) {
+void Xoshiro128::Seed(std::uint64_t seed) {
     std::uint64_t x = seed;
-    std::uint64_t a = SplitMix64(x);
-    std::uint64_t b = SplitMix64(x);
-    gState[0] = static_cast<std::uint32_t>(a);
-    gState[1] = static_cast<std::uint32_t>(a >> 32);
-    gState[2] = static_cast<std::uint32_t>(b);
-    gState[3] = static_cast<std::uint32_t>(b >> 32);
-    if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
+    const std::uint64_t a = SplitMix64(x);
+    const std::uint64_t b = SplitMix64(x);
+    const std::uint32_t state[4] = {
+        static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+        static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
+    SetState(state);
 }
 
-std::uint32_t Random::NextUInt() {
-    const std::uint32_t result = Rotl(gState[1] * 5u, 7) * 9u;
-    const std::uint32_t t = gState[1] << 9;
-    gState[2] ^= gState[0];
-    gState[3] ^= gState[1];
-    gState[1] ^= gState[2];
-    gState[0] ^= gState[3];
-    gState[2] ^= t;
-    gState[3] = Rotl(gState[3], 11);
+void Xoshiro128::SetState(const std::uint32_t state[4]) {
+    for (int i = 0; i < 4; ++i)
+        s_[i] = state[i];
+    if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
+}
+
+std::uint32_t Xoshiro128::NextUInt() {
+    const std::uint32_t result = Rotl(s_[1] * 5u, 7) * 9u;
+    const std::uint32_t t = s_[1] << 9;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = Rotl(s_[3], 11);
     return result;
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
+int Xoshiro128::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
@@ -57,15 +62,35 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(m >> 32));
 }
 
-float Random::value() {
+float Xoshiro128::value() {
     // 24 random bits over 2^24 - 1 steps: 0 and 1 are both exact results.
     return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float Xoshiro128::Range(float minInclusive, float maxInclusive) {
     const float t = value();
     if (t >= 1.0f) return maxInclusive;
     return minInclusive + (maxInclusive - minInclusive) * t;
+}
+
+void Random::InitState(std::uint64_t seed) {
+    gGenerator.Seed(seed);
+}
+
+std::uint32_t Random::NextUInt() {
+    return gGenerator.NextUInt();
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    return gGenerator.Range(minInclusive, maxExclusive);
+}
+
+float Random::value() {
+    return gGenerator.value();
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return gGenerator.Range(minInclusive, maxInclusive);
 }
 
 }  // namespace engine

@@ -55,7 +55,10 @@ void BodyAIManager::AIControl() {
 // ---- chances --------------------------------------------------------------------------------
 
 int BodyAIManager::GetTargetPossibleItem(std::span<const int> array) {
-    const int r = engine::Random::Range(0, 100);
+    return PickByChance(array, engine::Random::Range(0, 100));
+}
+
+int BodyAIManager::PickByChance(std::span<const int> array, int r) {
     int sum = 0;
     for (std::size_t i = 0; i < array.size(); ++i) {
         if (sum <= r && r < sum + array[i]) return static_cast<int>(i);

@@ -20,6 +20,12 @@ public:
     using BehaviourChances = std::array<int, 3>;
     using AttackChances = std::array<int, 4>;
     static constexpr int kPhaseRows = 3;
+    // The chance tables by phase, the first row in force before any switch. The bare kernel of
+    // the benchmarks draws from these same rows.
+    static constexpr std::array<BehaviourChances, kPhaseRows + 1> kBehaviourChancesByPhase{
+        {{30, 50, 20}, {30, 40, 30}, {30, 30, 40}, {30, 20, 50}}};
+    static constexpr std::array<AttackChances, kPhaseRows + 1> kAttackChancesByPhase{
+        {{30, 30, 40, 0}, {30, 30, 35, 5}, {30, 20, 40, 10}, {30, 30, 30, 10}}};
 
     // The Body on the same object: both go together, so a plain pointer is enough.
     Body* linkedBody = nullptr;
@@ -31,6 +37,8 @@ public:
     void AIControl();
     // Weighted draw of an index; the entries are chances in percent.
     static int GetTargetPossibleItem(std::span<const int> array);
+    // The index that a draw r in [0, 100) picks from such a table.
+    static int PickByChance(std::span<const int> array, int r);
     // Next phase of both chance tables; once the rows are used up the last tables stay.
     void ChangeAttackPossibleArray();
     void StatePossibleManager() { ChangeAttackPossibleArray(); }
@@ -57,8 +65,8 @@ public:
 private:
     friend struct BodyAIManagerProbe;  // the tests' window on the state machine
 
-    static constexpr BehaviourChances kFirstBehaviourChances{30, 50, 20};
-    static constexpr AttackChances kFirstAttackChances{30, 30, 40, 0};
+    static constexpr BehaviourChances kFirstBehaviourChances = kBehaviourChancesByPhase[0];
+    static constexpr AttackChances kFirstAttackChances = kAttackChancesByPhase[0];
 
     void InitData();
     Behavior Bind(Behavior::Operation operation) { return Behavior(this, operation); }
@@ -99,10 +107,10 @@ private:
     // The current tables point at their rows: a phase switch copies no numbers.
     const AttackChances* possibleArrayForAttack = &kFirstAttackChances;
     std::array<AttackChances, kPhaseRows> possibleArrayForAttackList{
-        {{30, 30, 35, 5}, {30, 20, 40, 10}, {30, 30, 30, 10}}};
+        kAttackChancesByPhase[1], kAttackChancesByPhase[2], kAttackChancesByPhase[3]};
     const BehaviourChances* possibleArrayForBehaviour = &kFirstBehaviourChances;
     std::array<BehaviourChances, kPhaseRows> possibleArrayForBehaviourList{
-        {{30, 40, 30}, {30, 30, 40}, {30, 20, 50}}};
+        kBehaviourChancesByPhase[1], kBehaviourChancesByPhase[2], kBehaviourChancesByPhase[3]};
     int stateIndex = 0;
     std::array<Behavior, 3> behaviors{};
     bool isStartWander = false;
