@@ -14,9 +14,9 @@ class SpriteRenderer;
 class PlayerMarker final : public engine::Component {
 public:
     engine::SpriteRenderer* arrow = nullptr;
-    float height = 1.3f;  // world units above the Body's centre
-    float bob = 0.12f;    // world units up and down
-    float period = 1.1f;  // seconds of one bob
+    float height = 1.45f;  // world units above the Body's centre
+    float bob = 0.12f;     // world units up and down
+    float period = 1.1f;   // seconds of one bob
 
     void LateUpdate() override;
 

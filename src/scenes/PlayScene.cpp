@@ -56,7 +56,7 @@ void BuildPlayerMarker(GameObject& root) {
     GameObject& o = root.scene().CreateObject("PlayerMarker", &root.transform());
     auto& arrow = o.AddComponent<engine::SpriteRenderer>();
     arrow.sprite = "UI/Marker";
-    arrow.size = {0.7f, 0.7f};
+    arrow.size = {0.9f, 0.9f};
     arrow.sortingOrder = kPlayerMarker;
     root.AddComponent<PlayerMarker>().arrow = &arrow;
     o.SetActive(false);
