@@ -5,8 +5,9 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kKeyNames[] = {"R", "Left", "Right",  "Up",        "Down",   "A", "D",
-                                          "W", "S",    "Return", "Backspace", "Escape", "M"};
+constexpr std::string_view kKeyNames[] = {"R", "Left", "Right", "Up",     "Down",      "A",
+                                          "D", "W",    "S",     "Return", "Backspace", "Escape",
+                                          "M", "1",    "2",     "3"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(KeyCode::Count));
 
 bool ValidButton(int button) {

@@ -18,7 +18,26 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { R, Left, Right, Up, Down, A, D, W, S, Return, Backspace, Escape, M, Count };
+// Digit1 to Digit3: the number row (and the keypad), the skill keys.
+enum class KeyCode {
+    R,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Return,
+    Backspace,
+    Escape,
+    M,
+    Digit1,
+    Digit2,
+    Digit3,
+    Count
+};
 
 // The key's slot in the per-key tables.
 constexpr std::size_t KeyIndex(KeyCode key) {

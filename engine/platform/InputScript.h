@@ -35,7 +35,7 @@ struct InputScriptResult {
 
 // One event per line; blank lines and lines starting with '#' are skipped:
 //   <seconds> pointer down|move|up <x> <y> [id]
-//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape|M>
+//   <seconds> key down|up <R|Left|Right|Up|Down|A|D|W|S|Return|Backspace|Escape|M|1|2|3>
 //   <seconds> text <UTF-8 text to the end of the line>
 //   <seconds> dialog yes|no
 // Apart from text events, a word starting with '#' begins a comment to the end of the line.

@@ -67,6 +67,15 @@ std::optional<KeyCode> SdlInput::KeyOf(SDL_Scancode code) {
             return KeyCode::Escape;
         case SDL_SCANCODE_M:
             return KeyCode::M;
+        case SDL_SCANCODE_1:
+        case SDL_SCANCODE_KP_1:
+            return KeyCode::Digit1;
+        case SDL_SCANCODE_2:
+        case SDL_SCANCODE_KP_2:
+            return KeyCode::Digit2;
+        case SDL_SCANCODE_3:
+        case SDL_SCANCODE_KP_3:
+            return KeyCode::Digit3;
         default:
             return std::nullopt;
     }

@@ -64,6 +64,19 @@ constexpr std::array<KeyInfo, kIds> kTextKeys{{
     {TextId::webCannotStart, "web.cannotStart", Bit(Slot::reason)},
     {TextId::webStopped, "web.stopped", Bit(Slot::reason)},
     {TextId::webStorageFailed, "web.storageFailed", 0},
+    {TextId::hintSteerTouch, "hint.steerTouch", 0},
+    {TextId::hintSteerKeys, "hint.steerKeys", 0},
+    {TextId::hintFollow, "hint.follow", 0},
+    {TextId::hintRing, "hint.ring", 0},
+    {TextId::hintSkillBigger, "hint.skillBigger", 0},
+    {TextId::hintSkillSpeed, "hint.skillSpeed", 0},
+    {TextId::hintSkillFormation, "hint.skillFormation", 0},
+    {TextId::hintsAgain, "welcome.hints", 0},
+    {TextId::skillBigger, "skill.bigger", 0},
+    {TextId::skillSpeed, "skill.speed", 0},
+    {TextId::skillThrow, "skill.throw", 0},
+    {TextId::skillFormation, "skill.formation", 0},
+    {TextId::hudFollowers, "hud.followers", 0},
 }};
 
 constexpr bool KeysInOrder() {

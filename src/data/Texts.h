@@ -51,6 +51,19 @@ enum class TextId : std::uint8_t {
     webCannotStart,
     webStopped,
     webStorageFailed,
+    hintSteerTouch,  // the first match's hints, one at a time
+    hintSteerKeys,
+    hintFollow,
+    hintRing,
+    hintSkillBigger,
+    hintSkillSpeed,
+    hintSkillFormation,
+    hintsAgain,   // the welcome screen's "?": the hints again in the next match
+    skillBigger,  // the skill buttons' labels
+    skillSpeed,
+    skillThrow,
+    skillFormation,
+    hudFollowers,  // what the follower counter counts
     count
 };
 

@@ -13,11 +13,14 @@
 #include "engine/ui/Text.h"
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/RankBar.h"
+#include "src/data/TextLabel.h"
+#include "src/hud/SkillBar.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/JoystickMove.h"
 #include "src/input/JoystickRingPress.h"
 #include "src/input/Joysticks.h"
+#include "src/scenes/HintsUi.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/UiBuild.h"
 
@@ -71,40 +74,68 @@ void BuildJoystick(engine::Scene& scene, GameObject& canvas, JoystickKind kind) 
     }
 }
 
-// Buttons in list order: index 2, the throw, is the one the battle mode hides.
+// A small word on a skill button, on a dark plate of its own: it reads over any icon.
+engine::Text& AddSkillText(GameObject& o, const std::string& text) {
+    AddImage(o, "", {0.1f, 0.13f, 0.2f, 1.0f}).raycastTarget = false;
+    return AddLine(o, text, 18);
+}
+
+// Buttons in list order: index 2, the throw, is the one the battle mode hides. Each says its
+// skill under its icon and, on a keyboard, its key in its corner; both are drawn over the
+// recharge shade, so they stay readable while it turns.
 void BuildSkills(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     struct Skill {
         const char* name;
         const char* icon;
         void (UIManager::*press)();
         engine::Image** recharge;
+        TextId label;
+        const char* key;  // none for the throw, which no keyed mode shows
     };
     const Skill skills[] = {
-        {"BiggerButton", "UI/SkillBigger", &UIManager::ToBigger, &hud.bigImage},
-        {"SpeedButton", "UI/SkillSpeed", &UIManager::SpeedUp, &hud.speedImage},
-        {"ThrowButton", "UI/SkillThrow", &UIManager::Attack, nullptr},
-        {"FormationButton", "UI/SkillFormation", &UIManager::ChangeState, &hud.changeGroupImage},
+        {"BiggerButton", "UI/SkillBigger", &UIManager::ToBigger, &hud.bigImage, TextId::skillBigger,
+         "1"},
+        {"SpeedButton", "UI/SkillSpeed", &UIManager::SpeedUp, &hud.speedImage, TextId::skillSpeed,
+         "2"},
+        {"ThrowButton", "UI/SkillThrow", &UIManager::Attack, nullptr, TextId::skillThrow, nullptr},
+        {"FormationButton", "UI/SkillFormation", &UIManager::ChangeState, &hud.changeGroupImage,
+         TextId::skillFormation, "3"},
     };
+    SkillBar& bar = canvas.AddComponent<SkillBar>();
+    bar.hud = &hud;
     float x = -360.0f;
+    std::size_t i = 0;
     for (const Skill& skill : skills) {
+        SkillBar::Slot& slot = bar.slots.at(i);
         GameObject& o =
             Widget(scene, canvas, skill.name, {{1, 0}, {0.5f, 0.5f}, {84, 84}, {x, 70}});
         x += 96.0f;
-        AddImage(o, skill.icon);
+        slot.icon = &AddImage(o, skill.icon);
         engine::Button& button = o.AddComponent<engine::Button>();
-        UIManager* target = &hud;
-        auto press = skill.press;
-        button.onClick.AddListener([target, press] { (target->*press)(); });
+        SkillBar* target = &bar;
+        button.onClick.AddListener([target, i] { target->Press(i); });
         hud.skillButtons.push_back(&button);
-        if (!skill.recharge) continue;
-        GameObject& shade =
-            Widget(scene, o, "Recharge", {{0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}, {0, 0}});
-        engine::Image& image = AddImage(shade, "UI/SkillShade", {0, 0, 0, 0.55f});
-        image.fillMethod = engine::Image::FillMethod::Radial360;
-        image.fillOrigin = 2;  // empties from the top, like a clock hand
-        image.raycastTarget = false;
-        shade.SetActive(false);
-        *skill.recharge = &image;
+        slot.button = &button;
+        slot.press = skill.press;
+        ++i;
+        if (skill.recharge) {
+            GameObject& shade =
+                Widget(scene, o, "Recharge", {{0.5f, 0.5f}, {0.5f, 0.5f}, {84, 84}, {0, 0}});
+            engine::Image& image = AddImage(shade, "UI/SkillShade", {0, 0, 0, 0.55f});
+            image.fillMethod = engine::Image::FillMethod::Radial360;
+            image.fillOrigin = 2;  // empties from the top, like a clock hand
+            image.raycastTarget = false;
+            shade.SetActive(false);
+            *skill.recharge = &image;
+        }
+        GameObject& label =
+            Widget(scene, o, "SkillLabel", {{0.5f, 0}, {0.5f, 0}, {84, 24}, {0, -2}});
+        slot.label = &AddSkillText(label, "");
+        TextLabel::Attach(*slot.label, skill.label);
+        if (!skill.key) continue;
+        GameObject& badge = Widget(scene, o, "SkillKey", {{0, 1}, {0, 1}, {24, 24}, {-4, 4}});
+        AddSkillText(badge, skill.key).color = kYellow;
+        slot.keyBadge = &badge;
     }
 }
 
@@ -127,8 +158,15 @@ void BuildStatus(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     hud.healthInbar->fillMethod = engine::Image::FillMethod::Horizontal;
     hud.healthInbar->raycastTarget = false;
 
-    GameObject& count = Widget(scene, canvas, "ItemCount", {{0, 1}, {0, 1}, {110, 40}, {20, -50}});
-    hud.scoreText = &AddBackedText(count, "0", 28);
+    // The follower count says what it counts: a word before the number.
+    GameObject& count = Widget(scene, canvas, "ItemCount", {{0, 1}, {0, 1}, {170, 40}, {20, -50}});
+    AddImage(count, "", kBacking).raycastTarget = false;
+    GameObject& countLabel =
+        Widget(scene, count, "CountLabel", {{0, 0.5f}, {0, 0.5f}, {92, 32}, {6, 0}});
+    AddLine(countLabel, TextId::hudFollowers, 18, engine::TextAnchor::MiddleLeft);
+    GameObject& number =
+        Widget(scene, count, "CountNumber", {{1, 0.5f}, {1, 0.5f}, {66, 36}, {-4, 0}});
+    hud.scoreText = &AddLine(number, "0", 28, engine::TextAnchor::MiddleRight);
 
     GameObject& clock = Widget(scene, canvas, "Clock", {{0.5f, 1}, {0.5f, 1}, {140, 50}, {0, -12}});
     hud.timeText = &AddBackedText(clock, "02:00", 38);
@@ -239,6 +277,7 @@ UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     BuildRanking(scene, canvas, hud);
     BuildJoystick(scene, canvas, joystick);
     BuildSkills(scene, canvas, hud);
+    BuildHintPanel(scene, canvas);
     BuildGameoverPanel(scene, canvas, hud);
     hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring
     return hud;

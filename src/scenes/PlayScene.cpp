@@ -22,6 +22,7 @@
 #include "src/look/BodyLook.h"
 #include "src/look/ItemLook.h"
 #include "src/look/MatchEffects.h"
+#include "src/look/PlayerMarker.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/PauseOverlay.h"
@@ -44,10 +45,22 @@ enum Order : int {
     kBodyCreature = 4,  // above its followers, which crowd onto it
     kHealthBack = 6,    // particles are drawn at 5
     kHealthFill = 7,
+    kPlayerMarker = 8,
 };
 constexpr float kBodySpriteSize = 1.7f;
 constexpr float kItemSpriteSize = 1.8f;  // before the arena's 0.4 scale of every Item
 constexpr float kCameraHalfHeight = 10.0f;
+
+// Every Body has one; only the player's shows it.
+void BuildPlayerMarker(GameObject& root) {
+    GameObject& o = root.scene().CreateObject("PlayerMarker", &root.transform());
+    auto& arrow = o.AddComponent<engine::SpriteRenderer>();
+    arrow.sprite = "UI/Marker";
+    arrow.size = {0.9f, 0.9f};
+    arrow.sortingOrder = kPlayerMarker;
+    root.AddComponent<PlayerMarker>().arrow = &arrow;
+    o.SetActive(false);
+}
 
 // Bodies find each other through their defend circles only; a Body has no other collider, so its
 // own search never returns one of its own.
@@ -99,6 +112,8 @@ void BuildBody(GameObject& root) {
     inner.transform().SetLocalScale({1.0f, 0.16f, 1.0f});
     body.healthBar = &bar;
     body.healthInbar = &inner;
+
+    BuildPlayerMarker(root);
 
     GameObject& particles = scene.CreateObject("AttackParticle", &root.transform());
     body.particleSystem = &particles.AddComponent<engine::ParticleSystem>();

@@ -14,6 +14,7 @@
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/scenes/HintsUi.h"
 #include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
 
@@ -144,6 +145,7 @@ void BuildWelcome(engine::Scene& scene) {
                                             "UI/IconBattle", TextId::battleMode);
 
     AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 48}, {24, -34}});
+    AddHintsButton(scene, canvas, {{1, 0}, {1, 0}, {72, 72}, {-108, 24}});
 
     // Under the shop, which covers the whole screen while it is open.
     AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});

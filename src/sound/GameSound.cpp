@@ -23,6 +23,7 @@ constexpr std::array<Effect, static_cast<std::size_t>(Sfx::count)> kEffects = {{
     {"Sounds/countdown", 0.0},
     {"Sounds/go", 0.0},
     {"Sounds/end", 0.0},
+    {"Sounds/refuse", 0.15},
 }};
 
 constexpr double kNever = -1e9;

@@ -3,7 +3,8 @@
 #include <string_view>
 
 // What the player hears when something happens.
-enum class Sfx { capture, hit, death, skill, button, countdown, go, end, count };
+// refuse: a press on a skill that cannot start now.
+enum class Sfx { capture, hit, death, skill, button, countdown, go, end, refuse, count };
 
 // The game's sounds, named by what happens, and the player's volume and mute switch, kept in the
 // preference store. Presentation only: nothing here reads the match's random numbers or changes
