@@ -3,7 +3,23 @@
 #include <string_view>
 
 // What the player hears when something happens.
-enum class Sfx { capture, hit, death, skill, button, countdown, go, end, count };
+enum class Sfx {
+    capture,
+    hit,
+    death,
+    skill,
+    button,
+    countdown,
+    go,
+    end,
+    // The moments a player should not miss: a follower taken from a rival, the player's own
+    // death, the coins of a match, a skin bought.
+    steal,
+    defeat,
+    reward,
+    purchase,
+    count
+};
 
 // The game's sounds, named by what happens, and the player's volume and mute switch, kept in the
 // preference store. Presentation only: nothing here reads the match's random numbers or changes
