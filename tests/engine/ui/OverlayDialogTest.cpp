@@ -70,16 +70,17 @@ TEST_F(OverlayDialogTest, ButtonsTakeInputOnlyAfterTheGrace) {
     ASSERT_NE(Find("No"), nullptr);
     EXPECT_FALSE(dialog.takesInput());
     tap(*Find("No"));
+    ASSERT_FALSE(answer.has_value()) << "answered by a tap during the grace";
     tap(*Find("Yes"));
     frames(20);  // a third of a second: a press begins
     Find("No")->OnPointerDown({});
-    EXPECT_FALSE(answer);
+    EXPECT_FALSE(answer.has_value());
     frames(12);
     EXPECT_TRUE(dialog.takesInput());
     EXPECT_TRUE(Find("No")->interactable);
     Find("No")->OnPointerUp({});
     Find("No")->OnPointerClick({});
-    EXPECT_FALSE(answer) << "pressed during the grace";
+    ASSERT_FALSE(answer.has_value()) << "pressed during the grace";
     tap(*Find("Yes"));
     EXPECT_EQ(answer, true);
 }
