@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -47,12 +48,19 @@ void OverlayDialog::ShowSubmitDialog(const std::string&, const std::string& mess
 }
 
 void OverlayDialog::Tick() {
+    if (overlay_ && !takesInput_ && Time::unscaledTime - shownAt_ >= inputGrace) {
+        takesInput_ = true;
+        for (const Ref<Button>& b : buttons_) {
+            if (Button* button = b.get()) button->interactable = true;
+        }
+    }
     if (questions_.empty() || overlay_) return;
     if (SceneManager::GetActiveScene()) Build(questions_.front());
 }
 
 void OverlayDialog::Build(const Question& q) {
     Scene& scene = *SceneManager::GetActiveScene();
+    buttons_.clear();
     GameObject& root = scene.CreateObject("DialogOverlay");
     root.AddComponent<Canvas>().referenceHeight = 540.0f;
     // A dim full-screen layer that catches clicks, so the question is answered before the
@@ -64,14 +72,21 @@ void OverlayDialog::Build(const Question& q) {
     fill.sizeDelta = {0.0f, 0.0f};
     fill.SetAnchoredPosition({0.0f, 0.0f});
     dim.AddComponent<Image>().color = {0, 0, 0, 0.45f};
-    GameObject& panel = Box(scene, root, "Panel", {520, 240}, {0, 0});
+    GameObject& panel = Box(scene, root, "Panel", {520, kPanelHeight}, {0, -kTopMargin});
+    RectTransform& place = RectTransform::Of(panel);
+    place.anchorMin = place.anchorMax = {0.5f, 1.0f};
+    place.pivot = {0.5f, 1.0f};
+    place.SetAnchoredPosition({0.0f, -kTopMargin});
     Image& back = panel.AddComponent<Image>();
     back.sprite = "UI/Panel";
-    Label(Box(scene, panel, "Message", {480, 110}, {0, 40}), q.message, 30, {0.1f, 0.1f, 0.15f, 1});
+    Label(Box(scene, panel, "Message", {480, 90}, {0, 40}), q.message, 30, {0.1f, 0.1f, 0.15f, 1});
     auto button = [&](const char* name, const std::string& text, float x, bool yes) {
-        GameObject& o = Box(scene, panel, name, {200, 64}, {x, -70});
+        GameObject& o = Box(scene, panel, name, {200, 64}, {x, -52});
         o.AddComponent<Image>().sprite = "UI/Button";
-        o.AddComponent<Button>().onClick.AddListener([this, yes] { Respond(yes); });
+        Button& b = o.AddComponent<Button>();
+        b.interactable = false;
+        b.onClick.AddListener([this, yes] { Respond(yes); });
+        buttons_.emplace_back(&b);
         Label(Box(scene, o, "Label", {200, 64}, {0, 0}), text, 28, {0.1f, 0.1f, 0.15f, 1});
     };
     if (q.no.empty()) {
@@ -81,6 +96,8 @@ void OverlayDialog::Build(const Question& q) {
         button("No", q.no, 115.0f, false);
     }
     overlay_ = &root;
+    shownAt_ = Time::unscaledTime;
+    takesInput_ = false;
 }
 
 void OverlayDialog::Respond(bool yes) {
@@ -89,6 +106,7 @@ void OverlayDialog::Respond(bool yes) {
     questions_.pop_front();
     if (GameObject* o = overlay_.get()) Destroy(*o);
     overlay_.reset();
+    buttons_.clear();
     if (q.answer) q.answer(yes);
 }
 

@@ -222,7 +222,7 @@ void Body::ChangeHealth(float add) {
 
 void Body::Die() {
     isDead_ = true;
-    GameSound::Play(Sfx::death);
+    if (!isMyBody) GameSound::Play(Sfx::death);  // the player's own end is the look's to sound
     if (isMyBody) {
         engine::Log::Line("my body is over");
         GameData::isMybodyDeath = true;
@@ -333,7 +333,6 @@ void Body::AddItem(Item* item) {
     item->SetFollowedObject(this);
     item->SetProtectState(true);
     ChangePerDamageAndCircle();
-    if (isMyBody) GameSound::Play(Sfx::capture);
 }
 
 void Body::RemoveItem(Item* item) {

@@ -6,10 +6,14 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
 #include "src/data/GameData.h"
 #include "src/data/RankBar.h"
 #include "src/data/Texts.h"
+#include "src/look/UiFlight.h"
 #include "src/match/MapManager.h"
+#include "src/sound/GameSound.h"
 
 namespace {
 RankBar* Bar(const std::vector<RankBar*>& bars, std::size_t k) {
@@ -56,6 +60,42 @@ void GameoverPanelManager::InitData() {
     if (RankBar* bar = Bar(barList, 4)) {
         bar->InitData(mine.skinName, mine.rankIndex, Texts::Get(TextId::resultsYou), mine.score,
                       mine.isMyBody, GameData::isMybodyDeath);
+    }
+    ShowOutcome(mine.rankIndex, map->course);
+}
+
+void GameoverPanelManager::ShowOutcome(int place, const MatchState& course) {
+    const bool defeated = GameData::isMybodyDeath;
+    if (headingText) {
+        // The player's yellow for a place, a light red (still 4.5:1 on the panel) for the end.
+        headingText->color = defeated ? glm::vec4(1.0f, 0.5f, 0.45f, 1.0f)
+                                      : glm::vec4(1.0f, 0.92156863f, 0.015686275f, 1.0f);
+        if (defeated) {
+            headingText->text = Texts::Get(TextId::resultsHeadingDefeated);
+        } else {
+            std::string where;
+            Texts::FormatPlace(where, place);
+            Texts::Format(headingText->text, TextId::resultsHeadingPlace, {{Slot::place, where}});
+        }
+    }
+    const int credited = course.coinsAfter() - course.coinsBefore();
+    if (coinsText) {
+        Texts::Format(coinsText->text, TextId::resultsCoins,
+                      {{Slot::coins, static_cast<long long>(credited)},
+                       {Slot::before, static_cast<long long>(course.coinsBefore())},
+                       {Slot::after, static_cast<long long>(course.coinsAfter())}});
+    }
+    if (defeated) {
+        // The player's own moment: the heading beats once and the head bursts on the panel.
+        if (headingText) {
+            engine::GameObject& heading = headingText->gameObject();
+            engine::Tween::ScaleTo(heading, glm::vec3(1.3f), 0.12f);
+            engine::Tween::ScaleTo(heading, glm::vec3(1.0f), 0.3f, 0.12f);
+        }
+        if (defeatBurst) defeatBurst->Play();
+    } else if (credited > 0) {
+        GameSound::Play(Sfx::reward);
+        if (coinFlight) coinFlight->Play();
     }
 }
 

@@ -37,6 +37,8 @@ constexpr std::array<KeyInfo, kIds> kTextKeys{{
     {TextId::level, "welcome.level", Bit(Slot::level)},
     {TextId::shopBuy, "shop.buy", 0},
     {TextId::shopClose, "shop.close", 0},
+    {TextId::shopOwned, "shop.owned", 0},
+    {TextId::shopInUse, "shop.inUse", 0},
     {TextId::countdownReady, "countdown.ready", 0},
     {TextId::countdownGo, "countdown.go", 0},
     {TextId::killHint, "hud.killHint", Bit(Slot::name)},
@@ -51,6 +53,10 @@ constexpr std::array<KeyInfo, kIds> kTextKeys{{
     {TextId::placeOther, "results.place.other", Bit(Slot::place)},
     {TextId::resultsYou, "results.you", 0},
     {TextId::resultsDefeated, "results.defeated", 0},
+    {TextId::resultsHeadingPlace, "results.heading.place", Bit(Slot::place)},
+    {TextId::resultsHeadingDefeated, "results.heading.defeated", 0},
+    {TextId::resultsCoins, "results.coins",
+     Bit(Slot::coins) | Bit(Slot::before) | Bit(Slot::after)},
     {TextId::resultsReward, "results.reward", Bit(Slot::coins)},
     {TextId::resultsAgain, "results.again", 0},
     {TextId::resultsBack, "results.back", 0},
@@ -87,8 +93,8 @@ constexpr bool KeysInOrder() {
 }
 static_assert(KeysInOrder(), "kTextKeys follows TextId's order");
 
-constexpr std::array<const char*, 6> kSlotNames{"name",  "place", "count",
-                                                "coins", "level", "reason"};
+constexpr std::array<const char*, 8> kSlotNames{"name",  "place",  "count",  "coins",
+                                                "level", "reason", "before", "after"};
 
 // A text cut at its placeholders once, when read: formatting then only appends.
 struct Piece {

@@ -24,6 +24,8 @@ enum class TextId : std::uint8_t {
     level,
     shopBuy,
     shopClose,
+    shopOwned,  // a tile's state: bought, and the skin worn
+    shopInUse,
     countdownReady,
     countdownGo,
     killHint,
@@ -38,6 +40,9 @@ enum class TextId : std::uint8_t {
     placeOther,
     resultsYou,
     resultsDefeated,
+    resultsHeadingPlace,  // how the match ended for the player, over the rows
+    resultsHeadingDefeated,
+    resultsCoins,  // what this match credited and the balance it left
     resultsReward,
     resultsAgain,
     resultsBack,
@@ -68,7 +73,7 @@ enum class TextId : std::uint8_t {
 };
 
 // The named parts of a text that vary: "{name}被击杀了", "{name} is out!".
-enum class Slot : std::uint8_t { name, place, count, coins, level, reason };
+enum class Slot : std::uint8_t { name, place, count, coins, level, reason, before, after };
 
 struct TextArg {
     TextArg(Slot s, std::string_view t) : slot(s), text(t) {}

@@ -5,6 +5,8 @@
 #include "engine/ui/Text.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
+#include "src/data/SkinNames.h"
+#include "src/data/Texts.h"
 #include "src/frontend/SkinPanelManager.h"
 
 namespace {
@@ -16,7 +18,6 @@ void Show(engine::Image* image, bool shown) {
 void DisplayItem::Init(const std::string& name) {
     skinName = name;
     if (mainImage) mainImage->sprite = "Character/" + name;
-    if (nameText) nameText->text = name;
     const auto price = GameData::skinCostList.find(name);
     if (priceText && price != GameData::skinCostList.end())
         priceText->text = std::to_string(price->second);
@@ -25,14 +26,39 @@ void DisplayItem::Init(const std::string& name) {
 
 void DisplayItem::CheckLockState() {
     isLocked = GameDataManager::playerData ? GameDataManager::playerData->IsLocked(skinName) : true;
+    Refresh();
+}
+
+bool DisplayItem::inUse() const {
+    return !isLocked && GameData::GetSkinName() == skinName;
+}
+
+void DisplayItem::Refresh() {
+    if (nameText) nameText->text = SkinNames::Get(skinName);
     Show(lockImage, isLocked);
     if (priceTag) priceTag->SetActive(isLocked);
+    if (stateText) {
+        stateText->gameObject().SetActive(!isLocked);
+        const bool worn = inUse();
+        stateText->text = Texts::Get(worn ? TextId::shopInUse : TextId::shopOwned);
+        // In use reads as the tile's one green word; owned stays ink.
+        stateText->color =
+            worn ? glm::vec4(0.02f, 0.4f, 0.12f, 1.0f) : glm::vec4(0.1f, 0.1f, 0.15f, 1.0f);
+    }
 }
 
 void DisplayItem::SetSelectState() {
-    if (SkinPanelManager::instance) SkinPanelManager::instance->CancelSelect();
+    SkinPanelManager* shop = SkinPanelManager::instance;
+    if (shop) shop->CancelSelect();
     Show(selectImage, true);
     GameData::SetSkin(skinName);
+    // The state of every tile follows the skin worn.
+    if (shop) {
+        for (DisplayItem* tile : shop->tiles())
+            tile->Refresh();
+    } else {
+        Refresh();
+    }
 }
 
 void DisplayItem::CancelSelectState() {
@@ -41,8 +67,6 @@ void DisplayItem::CancelSelectState() {
 
 void DisplayItem::UnlockSkin() {
     isLocked = false;
-    Show(lockImage, false);
-    if (priceTag) priceTag->SetActive(false);
     if (GameDataManager::playerData) GameDataManager::playerData->SetLocked(skinName, false);
     SetSelectState();
     if (SkinPanelManager::instance) SkinPanelManager::instance->SetBuyInfo(0);

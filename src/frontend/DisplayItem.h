@@ -23,12 +23,18 @@ public:
     engine::Text* nameText = nullptr;
     engine::Text* priceText = nullptr;
     engine::GameObject* priceTag = nullptr;
+    // What an unlocked tile says in the price's place: owned, or in use.
+    engine::Text* stateText = nullptr;
 
     void Init(const std::string& name);
     void CheckLockState();
     void SetSelectState();
     void CancelSelectState();
     void UnlockSkin();
+    // Names the skin in the current language and shows its state: locked with its price, owned,
+    // or in use (the check mark, too).
+    void Refresh();
+    bool inUse() const;
 
     void OnPointerDown(const engine::PointerEventData& data) override;
 };

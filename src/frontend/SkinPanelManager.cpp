@@ -6,12 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/data/GameData.h"
 #include "src/data/GameDataManager.h"
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/look/UiFlight.h"
+#include "src/sound/GameSound.h"
 
 namespace {
 // The container's arrangement: five tiles a row.
@@ -31,6 +34,9 @@ void SkinPanelManager::OnEnable() {
         CancelSelect();
         InitSelectSkin();
     }
+    // The language may have changed since the shop was last shown.
+    for (DisplayItem* tile : disPlayItemList)
+        tile->Refresh();
 }
 
 void SkinPanelManager::InitData() {
@@ -90,12 +96,29 @@ void SkinPanelManager::BuySkin() {
         GameDataManager::playerData->SetLocked(selectItem->skinName, false);
     GameData::AddCoins(-skinCost);
     selectItem->UnlockSkin();
+    GameSound::Play(Sfx::purchase);
+    if (purchaseBurst) {
+        // The tile's centre in the panel: the tiles hang from the content's top, 8 below the
+        // panel's, and are 176 tall.
+        const glm::vec2 tile =
+            engine::RectTransform::Of(selectItem->gameObject()).anchoredPosition();
+        purchaseBurst->Ring(tile + glm::vec2(0.0f, -8.0f - 88.0f), 95.0f);
+        purchaseBurst->Play();
+    }
 }
 
 void SkinPanelManager::SetBuyInfo(int cost) {
     if (cost != 0) {
         skinCost = cost;
-        if (costText) costText->text = std::to_string(cost);
+        affordable_ = GameData::IsCoinsEnough(cost);
+        if (costText) {
+            costText->text = std::to_string(cost);
+            // Dark red on the light panel: the price the balance does not reach.
+            costText->color = affordable_ ? glm::vec4(0.1f, 0.1f, 0.15f, 1.0f)
+                                          : glm::vec4(0.62f, 0.06f, 0.06f, 1.0f);
+        }
+        if (buyImage)
+            buyImage->color = affordable_ ? glm::vec4(1.0f) : glm::vec4(0.6f, 0.6f, 0.6f, 1.0f);
         if (buyButton) buyButton->gameObject().SetActive(true);
     } else if (buyButton) {
         buyButton->gameObject().SetActive(false);

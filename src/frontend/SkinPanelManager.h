@@ -8,9 +8,11 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 class DisplayItem;
+class UiFlight;
 
 // The skin shop panel: one tile per skin, bought with coins and selected.
 class SkinPanelManager : public engine::Component {
@@ -21,6 +23,9 @@ public:
     engine::GameObject* content = nullptr;
     engine::Button* buyButton = nullptr;
     engine::Text* costText = nullptr;
+    engine::Image* buyImage = nullptr;
+    // Sparks round a tile when its skin is bought.
+    UiFlight* purchaseBurst = nullptr;
     int skinCount = 10;
 
     void Awake() override { instance = this; }
@@ -38,6 +43,9 @@ public:
 
     const std::vector<DisplayItem*>& tiles() const { return disPlayItemList; }
     int rememberedCost() const { return skinCost; }
+    // The buy button shown can be paid for with the balance; it looks greyed when not, and a
+    // press on it still only says so in the log.
+    bool buyAffordable() const { return affordable_; }
 
 private:
     float startX = 0.0f;
@@ -46,4 +54,5 @@ private:
     std::vector<DisplayItem*> disPlayItemList;
     DisplayItem* selectItem = nullptr;
     int skinCost = 100;
+    bool affordable_ = true;
 };

@@ -6,6 +6,7 @@
 #include "src/items/Item.h"
 #include "src/look/BodyLook.h"
 #include "src/look/MatchEffects.h"
+#include "src/sound/GameSound.h"
 
 namespace {
 const glm::vec4 kFree{1.0f, 1.0f, 1.0f, 0.9f};
@@ -20,9 +21,16 @@ void ItemLook::LateUpdate() {
     if (!item_) return;
     const Body* owner = item_->followedBody.get();
     if (owner == shown_) return;
-    if (owner && MatchEffects::instance) {
+    MatchEffects* effects = MatchEffects::instance;
+    if (owner && effects) {
         const BodyLook* look = owner->GetComponent<BodyLook>();
-        MatchEffects::instance->Pop(transform().position(), look ? look->tint : glm::vec4(1.0f));
+        effects->Pop(transform().position(), look ? look->tint : glm::vec4(1.0f));
+    }
+    // The player hears what it gained: a free creature, or one taken from a rival's swarm.
+    if (owner && owner->isMyBody) {
+        const bool stolen = shown_ != nullptr;
+        GameSound::Play(stolen ? Sfx::steal : Sfx::capture);
+        if (stolen && effects) effects->Steal(transform().position());
     }
     Show(owner);
 }

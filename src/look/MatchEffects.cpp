@@ -34,6 +34,10 @@ void MatchEffects::Hit(glm::vec3 at) {
     if (sparks) sparks->Burst(at, 4, {1.0f, 0.35f, 0.25f, 1.0f}, 4.0f, 0.16f);
 }
 
+void MatchEffects::Steal(glm::vec3 at) {
+    if (sparks) sparks->Burst(at, 10, {1.0f, 0.84f, 0.2f, 1.0f}, 5.0f, 0.3f);
+}
+
 void MatchEffects::Burst(glm::vec3 at, glm::vec4 tint) {
     if (!bursts) return;
     bursts->Burst(at, 36, tint, 7.0f, 0.45f);

@@ -9,8 +9,9 @@ class ParticleSystem;
 }
 
 // The match's cosmetic particles, shared by every Body and Item: a pop where a creature is
-// captured, sparks where a Body is hit, a burst where a Body dies, the trail of a sped-up Body.
-// Drawing only: each emitter has its own generator, never the match's seeded one.
+// captured, gold where the player steals one, sparks where a Body is hit, a burst where a Body
+// dies, the trail of a sped-up Body. Drawing only: each emitter has its own generator, never the
+// match's seeded one.
 class MatchEffects final : public engine::Component {
 public:
     static inline MatchEffects* instance = nullptr;
@@ -23,6 +24,8 @@ public:
 
     void Pop(glm::vec3 at, glm::vec4 tint);
     void Hit(glm::vec3 at);
+    // A follower taken from a rival: a gold flash, apart from a capture's pop.
+    void Steal(glm::vec3 at);
     void Burst(glm::vec3 at, glm::vec4 tint);
     void Trail(glm::vec3 at, glm::vec4 tint);
 

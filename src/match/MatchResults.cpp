@@ -36,7 +36,9 @@ void Settle(MapManager& map) {
     }
     const int reward = place > 0 ? Reward(place, GameData::isMybodyDeath) : 0;
     map.course.SetReward(reward);
+    const int before = GameData::GetCoins();
     if (reward != 0) GameData::AddCoins(reward);
+    map.course.SetBalance(before, GameData::GetCoins());
 }
 
 }  // namespace MatchResults

@@ -27,9 +27,19 @@ public:
     // The coins the match's end paid the player; 0 until then.
     int reward() const { return reward_; }
     void SetReward(int coins) { reward_ = coins; }
+    // The balance just before and just after the payment: what the results panel says was
+    // credited (a balance at its limit takes less than the reward).
+    int coinsBefore() const { return coinsBefore_; }
+    int coinsAfter() const { return coinsAfter_; }
+    void SetBalance(int before, int after) {
+        coinsBefore_ = before;
+        coinsAfter_ = after;
+    }
 
 private:
     double startTime_ = -1.0;
     MatchEnd why_ = MatchEnd::none;
     int reward_ = 0;
+    int coinsBefore_ = 0;
+    int coinsAfter_ = 0;
 };

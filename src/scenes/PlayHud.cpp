@@ -1,5 +1,6 @@
 #include "src/scenes/PlayHud.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "src/input/JoystickMove.h"
 #include "src/input/JoystickRingPress.h"
 #include "src/input/Joysticks.h"
+#include "src/look/UiFlight.h"
 #include "src/scenes/HintsUi.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/UiBuild.h"
@@ -232,35 +234,100 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
     return bar;
 }
 
+// A flight of `count` small images over `parent`, hidden until played.
+UiFlight& BuildFlight(engine::Scene& scene, GameObject& parent, const char* name,
+                      const char* sprite, glm::vec4 tint, float size, int count) {
+    UiFlight& flight = parent.AddComponent<UiFlight>();
+    for (int i = 0; i < count; ++i) {
+        GameObject& o =
+            Widget(scene, parent, name, {{0.5f, 1}, {0.5f, 0.5f}, {size, size}, {0, 0}});
+        engine::Image& image = AddImage(o, sprite, tint);
+        image.raycastTarget = false;
+        o.SetActive(false);
+        flight.pieces.push_back({&image, {0, 0}, {0, 0}, 0.0f});
+    }
+    return flight;
+}
+
 // Over a layer that hides the match and takes its presses; its buttons wait out a grace time.
+// From the top: how the match ended, the first four rows, the player's row, the coins this match
+// credited, and a row of buttons along the bottom (more fit beside these two).
 void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     // Opaque: a translucent layer over the whole screen costs milliseconds in software.
     GameObject& layer = Backdrop(scene, canvas, "GameoverPanel", {0.04f, 0.05f, 0.08f, 1.0f});
     GameoverPanelManager& results = layer.AddComponent<GameoverPanelManager>();
     GameObject& panel =
-        Widget(scene, layer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 470}, {0, 0}});
+        Widget(scene, layer, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {620, 510}, {0, 0}});
     AddImage(panel, "UI/PanelDark");
-    GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 380}, {0, 0}});
+    GameObject& bars = Widget(scene, panel, "Bars", {{0.5f, 1}, {0.5f, 1}, {600, 420}, {0, 0}});
     results.barObject = &bars;
     GameObject& title = Widget(scene, bars, "Title", {{0.5f, 1}, {0.5f, 1}, {400, 46}, {0, -10}});
-    AddLine(title, TextId::resultsTitle, 34).color = kPaper;
+    results.headingText = &AddLine(title, Texts::Get(TextId::resultsTitle), 34);
+    results.headingText->color = kYellow;
     for (int i = 0; i < 5; ++i)
         results.barList.push_back(&BuildRankRow(scene, bars, i));
+
+    // Under the player's row: a coin, then "+200 coins (10 -> 210)".
+    constexpr float kCoinsTop = -346.0f;
+    GameObject& coins =
+        Widget(scene, bars, "CoinsLine", {{0.5f, 1}, {0.5f, 1}, {560, 40}, {0, kCoinsTop}});
+    GameObject& coinIcon = Widget(scene, coins, "Coin", {{0, 0.5f}, {0, 0.5f}, {30, 30}, {8, 0}});
+    AddImage(coinIcon, "UI/Coin").raycastTarget = false;
+    GameObject& coinsLabel =
+        Widget(scene, coins, "CoinsText", {{0, 0.5f}, {0, 0.5f}, {506, 40}, {48, 0}});
+    results.coinsText = &AddLine(coinsLabel, "", 26, engine::TextAnchor::MiddleLeft,
+                                 engine::TextFit::ShrinkLineCutMiddle);
+    results.coinsText->color = kYellow;
+    results.coinsText->text.reserve(64);
+
+    // The player's row (the fifth) has its reward coin near its right end and its head at its left.
+    const glm::vec2 rowCoin{200.0f, -315.0f};
+    const glm::vec2 rowHead{-250.0f, -315.0f};
+    const glm::vec2 lineCoin{-257.0f, kCoinsTop - 20.0f};
+    UiFlight& coinFlight =
+        BuildFlight(scene, bars, "FlyingCoin", "UI/Coin", glm::vec4(1.0f), 26, 6);
+    coinFlight.arc = 60.0f;
+    coinFlight.duration = 0.55f;
+    float delay = 0.25f;  // once the panel is in
+    for (UiFlight::Piece& piece : coinFlight.pieces) {
+        piece.from = rowCoin;
+        piece.to = lineCoin;
+        piece.delay = delay;
+        delay += 0.09f;
+    }
+    results.coinFlight = &coinFlight;
+    UiFlight& burst = BuildFlight(scene, bars, "HeadPiece", "UI/Particle", kYellow, 18, 10);
+    burst.Ring(rowHead, 90.0f);
+    burst.fade = true;
+    burst.duration = 0.6f;
+    results.defeatBurst = &burst;
+
     GameObject& over =
         Widget(scene, panel, "GameoverImage", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 120}, {0, 40}});
     results.gameoverImage = &AddImage(over, "UI/Panel", {0.3f, 0.3f, 0.35f, 1});
     over.SetActive(false);
 
     UIManager* target = &hud;
-    GameObject& restart =
-        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 16}});
-    engine::Button& again = AddButton(scene, restart, "UI/Button", TextId::resultsAgain);
-    again.onClick.AddListener([target] { target->RestartGame(); });
-    GameObject& back =
-        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 16}});
-    engine::Button& leave = AddButton(scene, back, "UI/Button", TextId::resultsBack);
-    leave.onClick.AddListener([target] { target->GotoScens(0); });
-    results.buttons = {&again, &leave};
+    struct Action {
+        const char* name;
+        TextId label;
+        void (*press)(UIManager&);
+    };
+    const Action actions[] = {
+        {"RestartButton", TextId::resultsAgain, [](UIManager& h) { h.RestartGame(); }},
+        {"ReturnButton", TextId::resultsBack, [](UIManager& h) { h.GotoScens(0); }},
+    };
+    constexpr float kButtonStep = 260.0f;
+    float x = -kButtonStep * static_cast<float>(std::size(actions) - 1) / 2.0f;
+    for (const Action& action : actions) {
+        GameObject& o =
+            Widget(scene, panel, action.name, {{0.5f, 0}, {0.5f, 0}, {220, 64}, {x, 16}});
+        engine::Button& button = AddButton(scene, o, "UI/Button", action.label);
+        auto press = action.press;
+        button.onClick.AddListener([target, press] { press(*target); });
+        results.buttons.push_back(&button);
+        x += kButtonStep;
+    }
 
     hud.gameoverPanel = &results;
     layer.SetActive(false);

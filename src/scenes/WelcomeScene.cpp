@@ -14,6 +14,7 @@
 #include "src/frontend/DisplayItem.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/look/UiFlight.h"
 #include "src/scenes/HintsUi.h"
 #include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
@@ -55,6 +56,10 @@ void BuildTile(GameObject& root) {
     item.priceText = &AddLine(price, "", 20, engine::TextAnchor::MiddleLeft);
     item.priceText->color = kInk;
     item.priceTag = &tag;
+    GameObject& state = Widget(scene, root, "State", {{0.5f, 0}, {0.5f, 0}, {124, 28}, {0, 18}});
+    item.stateText = &AddLine(state, "", 20);
+    item.stateText->color = kInk;
+    state.SetActive(false);
 }
 
 // The shop over a dim layer that hides the menu and stops its presses; the coin balance stays
@@ -69,10 +74,24 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
     GameObject& content =
         Widget(scene, panel, "Content", {{0.5f, 1}, {0.5f, 1}, {860, 360}, {0, -8}});
     shop.content = &content;
+    // Above the tiles, which are made later inside the content.
+    UiFlight& burst = panel.AddComponent<UiFlight>();
+    for (int i = 0; i < 10; ++i) {
+        GameObject& o =
+            Widget(scene, panel, "PurchaseSpark", {{0.5f, 1}, {0.5f, 0.5f}, {22, 22}, {0, 0}});
+        engine::Image& image = AddImage(o, i % 2 ? "UI/Coin" : "UI/Particle", kYellow);
+        image.raycastTarget = false;
+        o.SetActive(false);
+        burst.pieces.push_back({&image, {0, 0}, {0, 0}, 0.0f});
+    }
+    burst.fade = true;
+    burst.duration = 0.5f;
+    shop.purchaseBurst = &burst;
 
     GameObject& buy =
         Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {-210, 14}});
     shop.buyButton = &AddButton(scene, buy, "UI/Button", TextId::shopBuy);
+    shop.buyImage = buy.GetComponent<engine::Image>();
     GameObject& coin = Widget(scene, buy, "Coin", {{1, 0.5f}, {0, 0.5f}, {32, 32}, {14, 0}});
     AddImage(coin, "UI/Coin").raycastTarget = false;
     GameObject& cost = Widget(scene, buy, "Cost", {{1, 0.5f}, {0, 0.5f}, {110, 48}, {52, 0}});

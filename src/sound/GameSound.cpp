@@ -24,6 +24,10 @@ constexpr std::array<Effect, static_cast<std::size_t>(Sfx::count)> kEffects = {{
     {"Sounds/go", 0.0},
     {"Sounds/end", 0.0},
     {"Sounds/refuse", 0.15},
+    {"Sounds/steal", 0.08},
+    {"Sounds/defeat", 0.0},
+    {"Sounds/reward", 0.0},
+    {"Sounds/purchase", 0.0},
 }};
 
 constexpr double kNever = -1e9;

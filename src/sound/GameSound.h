@@ -3,8 +3,25 @@
 #include <string_view>
 
 // What the player hears when something happens.
-// refuse: a press on a skill that cannot start now.
-enum class Sfx { capture, hit, death, skill, button, countdown, go, end, refuse, count };
+enum class Sfx {
+    capture,
+    hit,
+    death,
+    skill,
+    button,
+    countdown,
+    go,
+    end,
+    // A press on a skill that cannot start now.
+    refuse,
+    // The moments a player should not miss: a follower taken from a rival, the player's own
+    // death, the coins of a match, a skin bought.
+    steal,
+    defeat,
+    reward,
+    purchase,
+    count
+};
 
 // The game's sounds, named by what happens, and the player's volume and mute switch, kept in the
 // preference store. Presentation only: nothing here reads the match's random numbers or changes

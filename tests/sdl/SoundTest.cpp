@@ -15,6 +15,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/platform/SoundRecorder.h"
 #include "platform/sdl/SdlSound.h"
+#include "src/sound/GameSound.h"
 
 namespace sdltest {
 namespace {
@@ -89,7 +90,8 @@ TEST_F(SdlSoundTest, EffectsAndMusicReachTheSpeakerUnlessMuted) {
         Disk("preload.raw");
         sdl::SdlSound sound;
         ASSERT_TRUE(sound.audible());
-        EXPECT_EQ(sound.effectsLoaded(), 8u) << "every effect is loaded before the first frame";
+        EXPECT_EQ(sound.effectsLoaded(), static_cast<std::size_t>(Sfx::count))
+            << "every effect is loaded before the first frame";
         sound.PlayMusic("Sounds/music");
         EXPECT_TRUE(sound.musicPlaying());
         // A sound that is not there is said once and then silently skipped.

@@ -47,4 +47,42 @@ TEST_F(OverlayDialogTest, AnswersThroughItsButtonsAndSurvivesASceneChange) {
     EXPECT_EQ(Find("No"), nullptr);
 }
 
+// A tap meant for what was under the question lands on it as it appears: its buttons wait out
+// a grace of real time, and a press made before then does not answer when released later.
+TEST_F(OverlayDialogTest, ButtonsTakeInputOnlyAfterTheGrace) {
+    SceneManager::Register(
+        "A", [](Scene& s) { s.CreateObject("EventSystem").AddComponent<EventSystem>(); });
+    SceneManager::LoadSceneNow("A");
+    std::optional<bool> answer;
+    dialog.ShowSelectDialog("", "?", "yes", "no", [&](bool yes) { answer = yes; });
+    auto tap = [](Button& b) {
+        const PointerEventData data;
+        b.OnPointerDown(data);
+        b.OnPointerUp(data);
+        b.OnPointerClick(data);
+    };
+    auto frames = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            dialog.Tick();
+        }
+    };
+    ASSERT_NE(Find("No"), nullptr);
+    EXPECT_FALSE(dialog.takesInput());
+    tap(*Find("No"));
+    ASSERT_FALSE(answer.has_value()) << "answered by a tap during the grace";
+    tap(*Find("Yes"));
+    frames(20);  // a third of a second: a press begins
+    Find("No")->OnPointerDown({});
+    EXPECT_FALSE(answer.has_value());
+    frames(12);
+    EXPECT_TRUE(dialog.takesInput());
+    EXPECT_TRUE(Find("No")->interactable);
+    Find("No")->OnPointerUp({});
+    Find("No")->OnPointerClick({});
+    ASSERT_FALSE(answer.has_value()) << "pressed during the grace";
+    tap(*Find("Yes"));
+    EXPECT_EQ(answer, true);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "../GameFixture.h"
 
+#include "src/look/UiFlight.h"
+
 #include <cerrno>
 #include <cstdio>
 
@@ -114,6 +116,40 @@ TEST_F(ResultsTest, FirstPlaceAlivePaysTwice) {
 // A match started straight into "Play" (no welcome screen before it) loads the profile first, so
 // its reward reaches the preferences, the record and the save file, and the next welcome screen
 // shows it instead of putting the file's older balance back.
+// The heading says how the match ended for the player and the coins line what the match credited
+// and the balance it left, in both languages; a balance near its limit is credited less than the
+// reward, and the line says what was credited.
+TEST_F(ResultsTest, HeadingAndCoinsLineSayHowTheMatchEnded) {
+    struct Case {
+        Language language;
+        int start;
+        bool dies;
+        const char* heading;
+        const char* coins;
+    };
+    const Case cases[] = {
+        {Language::zh, 10, false, "第1名", "+200 金币（10 → 210）"},
+        {Language::en, 10, false, "1st place", "+200 coins (10 → 210)"},
+        {Language::zh, 10, true, "你被击败了", "+0 金币（10 → 10）"},
+        {Language::en, 2147483600, false, "1st place", "+47 coins (2147483600 → 2147483647)"},
+    };
+    for (const Case& c : cases) {
+        Texts::SetLanguage(c.language);
+        MapManager& map = Match(3);
+        GameData::SetCoins(c.start);
+        Give(map, *MapManager::myBody, 10);
+        if (c.dies) MapManager::myBody->ChangeHealth(-1000.0f);
+        UIManager::instance->ShowGameoverPanel();
+        const GameoverPanelManager& panel = *UIManager::instance->gameoverPanel;
+        EXPECT_EQ(panel.headingText->text, c.heading);
+        EXPECT_EQ(panel.coinsText->text, c.coins);
+        EXPECT_EQ(panel.coinFlight->plays(), c.dies ? 0 : 1);
+        EXPECT_EQ(panel.defeatBurst->plays(), c.dies ? 1 : 0);
+        next_ = 0;
+    }
+    Texts::Reset();
+}
+
 TEST_F(ResultsTest, MatchWithoutTheWelcomeScreenCreditsTheSaveFileToo) {
     WriteSaveFile(R"({"playerName":"老玩家","selectSkinName":"js4","coinsNumber":500})");
     GameData::SetCoins(3);  // preferences behind the file, as after a damaged database

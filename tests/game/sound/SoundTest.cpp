@@ -90,8 +90,44 @@ TEST_F(SoundTest, ThePlayersCapturesHitsAndSkillsAndEveryDeathAreHeard) {
     EXPECT_EQ(Heard(Sfx::end), 0);
     me.ChangeHealth(-1000.0f);
     hud.ShowGameoverPanel();  // the clock's last run may end it again
-    EXPECT_EQ(Heard(Sfx::death), 2);
     EXPECT_EQ(Heard(Sfx::end), 1);
+    Frames(1);
+    EXPECT_EQ(Heard(Sfx::death), 1) << "the player's end sounds as its own";
+    EXPECT_EQ(Heard(Sfx::defeat), 1);
+    Frames(30);
+    EXPECT_EQ(Heard(Sfx::defeat), 1) << "once";
+    EXPECT_EQ(Heard(Sfx::reward), 0) << "a defeated player is paid nothing";
+}
+
+// A follower taken from a rival's swarm sounds apart from a free creature's capture; a rival's
+// steal from the player is not the player's gain.
+TEST_F(SoundTest, AStealIsHeardApartFromACapture) {
+    MapManager& map = Play(0, 0);
+    Body& me = StillPlayer();
+    Place(me, {0, 0});
+    Body& rival = StillRival(map, {30, 20});
+    map.CreateRandomItem();
+    Item& item = *map.itemList.back();
+    Place(item, {30.5f, 20});
+    Frames(1);
+    ASSERT_EQ(rival.ItemList.size(), 1u);
+    item.SetProtectState(false);
+    Frames(10);
+    Place(item, {0.5f, 0});
+    Frames(1);
+    ASSERT_EQ(me.ItemList.size(), 1u) << "taken from the rival";
+    EXPECT_EQ(Heard(Sfx::steal), 1);
+    EXPECT_EQ(Heard(Sfx::capture), 0);
+}
+
+// The coins of a match that pays sound on the results (a purchase: ShopTest).
+TEST_F(SoundTest, ARewardIsHeard) {
+    Play(0, 0);
+    StillPlayer();
+    UIManager::instance->ShowGameoverPanel();  // alone in the arena: first place
+    EXPECT_GT(MapManager::instance->course.reward(), 0);
+    EXPECT_EQ(Heard(Sfx::reward), 1);
+    EXPECT_EQ(Heard(Sfx::defeat), 0);
 }
 
 // Healing is the health going up, every frame for seconds: it shows (the circle turns green, the
