@@ -143,7 +143,8 @@ TEST_F(SdlSoundTest, UnboundedSoundFilesAreRefusedAndTheOthersPlay) {
     {
         sdl::SdlSound sound;
         ASSERT_TRUE(sound.audible());
-        EXPECT_EQ(sound.effectsLoaded(), 5u) << "the eight effects but the three refused";
+        EXPECT_EQ(sound.effectsLoaded(), static_cast<std::size_t>(Sfx::count) - 3)
+            << "every effect but the three refused";
         sound.PlayEffect("Sounds/hit");
         sound.PlayEffect("Sounds/skill");
         sound.PlayEffect("Sounds/end");
