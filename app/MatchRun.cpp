@@ -31,6 +31,7 @@
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchInvariants.h"
+#include "src/replay/MatchInput.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"
 
@@ -145,7 +146,9 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"dead", GameData::isMybodyDeath},
                    {"place", PlayerPlace(*map)}};
     // False when another process holds the data folder (or none can be held): nothing is saved.
-    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held;
+    // A watched replay saves nothing either.
+    j["profileSaved"] =
+        !replay::Watching() && engine::DataLock::Current() == engine::DataLock::State::held;
     if (!o.json) return j;
     ordered_json ranking = ordered_json::array();
     for (const Body* b : map->gameBodyList) {
@@ -220,15 +223,20 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     if (o.scene != kDemoSceneName) ProfileLoader::EnsureLoaded();
     const int coinsBefore = GameData::GetCoins();
 
-    const bool untilEnd = o.untilEnd || o.matches > 0;
-    const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;
+    // A replay plays its own frames, each with its own time, up to where its match ended.
+    const replay::Replay* watched = replay::Watched();
+    const bool untilEnd = o.untilEnd || o.matches > 0 || watched;
+    const std::uint64_t limit = watched                      ? watched->frames()
+                                : untilEnd && !o.framesGiven ? kUntilEndCap
+                                                             : o.frames;
     std::uint64_t frames = 0;
     while (frames < limit) {
-        engine.Frame(o.step);
+        engine.Frame(watched ? watched->steps[frames] : o.step);
         ++frames;
         if ((report.exitCode = CheckFrame(o, seed, frames)) != 0) break;
         if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;
     }
+    replay::Close();  // this run's match, as far as it went
     const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = CompactJson(j);
     if (MapManager::instance) report.rewardCredited = MapManager::instance->course.reward();

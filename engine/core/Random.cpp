@@ -28,6 +28,16 @@ void Random::InitState(std::uint64_t seed) {
     if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
 }
 
+std::array<std::uint32_t, 4> Random::GetState() {
+    return {gState[0], gState[1], gState[2], gState[3]};
+}
+
+void Random::SetState(const std::array<std::uint32_t, 4>& state) {
+    for (std::size_t i = 0; i < 4; ++i)
+        gState[i] = state[i];
+    if ((gState[0] | gState[1] | gState[2] | gState[3]) == 0) gState[0] = 1;
+}
+
 std::uint32_t Random::NextUInt() {
     const std::uint32_t result = Rotl(gState[1] * 5u, 7) * 9u;
     const std::uint32_t t = gState[1] << 9;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -17,6 +18,10 @@ public:
     static float value();
 
     static std::uint32_t NextUInt();
+
+    // The whole state, to start a replayed match where its recording started.
+    static std::array<std::uint32_t, 4> GetState();
+    static void SetState(const std::array<std::uint32_t, 4>& state);
 };
 
 }  // namespace engine
