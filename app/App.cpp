@@ -18,7 +18,7 @@ int Run(const Options& options) {
     if (options.quiet || options.matches > 0) engine::Log::SetEcho(false);
     if (options.profileChurn) return RunProfileChurn(options);
     if (options.matches > 0) return RunBatch(options);  // each worker opens its own services
-    RecordFirstMatchTo(options.headless ? options.record : std::nullopt);
+    RecordFirstMatchTo(options.headless ? options.record : std::nullopt, !options.headless);
     if (!options.headless) return RunWindow(options);
     RunServices services(options);
     engine::Log::Line("sound: off, a headless run plays none");

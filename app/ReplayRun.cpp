@@ -76,10 +76,10 @@ int RunReplayHeadless(const Options& options) {
     return report.exitCode;
 }
 
-void RecordFirstMatchTo(std::optional<std::filesystem::path> file) {
+void RecordFirstMatchTo(std::optional<std::filesystem::path> file, bool keepInDataFolder) {
     gRecordFile = std::move(file);
     gFirstRecorded.clear();
-    replay::SetClosedHandler(gRecordFile ? &KeepFirst : &StoreClosed);
+    replay::SetClosedHandler(gRecordFile ? &KeepFirst : keepInDataFolder ? &StoreClosed : nullptr);
 }
 
 bool WriteRecordedMatch() {

@@ -21,8 +21,9 @@ LoadedReplay LoadReplay(const std::filesystem::path& file);
 // --replay FILE --headless: plays it and prints the match's report. 2 for a file it refuses.
 int RunReplayHeadless(const Options& options);
 
-// --record FILE: the first match the run closes is written there (a headless run).
-void RecordFirstMatchTo(std::optional<std::filesystem::path> file);
+// --record FILE: the first match the run closes is written there (a headless run). Else, in a
+// window, each match's replay goes to the data folder; a headless run keeps none.
+void RecordFirstMatchTo(std::optional<std::filesystem::path> file, bool keepInDataFolder);
 bool WriteRecordedMatch();
 
 // The kept replays in the data folder: written at a match's end, the newest 20 kept.
