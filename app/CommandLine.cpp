@@ -182,6 +182,12 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         } else if (flag == "--data-dir") {
             if (reader.value(flag, inlineValue, hasInline, v, error))
                 o.dataDir = std::filesystem::path(v);
+        } else if (flag == "--replay") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.replay = std::filesystem::path(v);
+        } else if (flag == "--record") {
+            if (reader.value(flag, inlineValue, hasInline, v, error))
+                o.record = std::filesystem::path(v);
         } else if (flag == "--input-script") {
             if (reader.value(flag, inlineValue, hasInline, v, error))
                 o.inputScript = std::filesystem::path(v);
@@ -199,6 +205,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     if (error.empty() && windowRun && o.inputScript && !o.screenshot)
         error = "--input-script needs --headless or --screenshot";
     if (error.empty() && windowRun && o.dialogAnswer) error = "--dialog-answer needs --headless";
+    // A replay holds its own input, mode and seed.
+    if (error.empty() && o.replay &&
+        (o.matches > 0 || o.profileChurn || o.inputScript || o.autopilot || o.record))
+        error =
+            "--replay plays its own input: no --matches, --profile-churn, --input-script, "
+            "--autopilot or --record with it";
+    if (error.empty() && o.record && (!o.headless || o.matches > 0))
+        error = "--record needs --headless (one match)";
     if (error.empty() && o.verbose && o.quiet)
         error = "--verbose and --quiet contradict each other";
     return result;
@@ -240,6 +254,9 @@ std::string_view Usage() {
            "                        without end, one line on stdout before each change\n"
            "  --input-script FILE   timed pointer, key, text and dialog events for a headless run\n"
            "                        or a --screenshot\n"
+           "  --replay FILE         play a replay headless (the match's JSON) or watch it in a\n"
+           "                        window\n"
+           "  --record FILE         headless: write the match's replay to FILE\n"
            "  --assets D            folder that holds Resources/\n"
            "  --quiet               no log lines on stderr\n"
            "  --version             print the version and exit\n"

@@ -41,6 +41,8 @@ struct Options {
     std::optional<std::filesystem::path> font;
     std::optional<bool> dialogAnswer;  // a standing answer to every native dialog, headless
     bool profileChurn = false;         // headless: change the profile without end, for crash tests
+    std::optional<std::filesystem::path> replay;  // play (headless) or watch (window) this replay
+    std::optional<std::filesystem::path> record;  // headless: write the match's replay here
 };
 
 struct CommandLineResult {

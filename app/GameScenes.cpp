@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
+#include "src/replay/MatchInput.h"
 #include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes(const Options& options) {
 
 void ResetGameState(const Options& o, std::uint64_t seed) {
     GameResets::ResetAll(seed);
+    replay::SetSeed(seed);
     GameData::gameMode = o.mode == "battle" ? GameMode::battle : GameMode::relaxing;
     Texts::SetLanguage(Texts::Parse(o.lang).value_or(Language::zh));
 }

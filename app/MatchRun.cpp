@@ -34,6 +34,7 @@
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchInvariants.h"
+#include "src/replay/MatchInput.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"
 
@@ -149,10 +150,12 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"place", PlayerPlace(*map)}};
     // True only when every save of the run reached the disk: false when the folder is another
     // process's or cannot be locked (nothing is saved), or when a save of the profile or of a
-    // preference failed (a full disk), for the next start would then find older values.
+    // preference failed (a full disk), for the next start would then find older values. A
+    // watched replay saves nothing.
     const auto* prefs =
         dynamic_cast<const engine::SqlitePrefsStore*>(&engine::PrefsStore::Current());
-    j["profileSaved"] = engine::DataLock::Current() == engine::DataLock::State::held &&
+    j["profileSaved"] = !replay::Watching() &&
+                        engine::DataLock::Current() == engine::DataLock::State::held &&
                         GameDataManager::failedSaves == 0 && !(prefs && prefs->WriteFailed());
     if (!o.json) return j;
     ordered_json ranking = ordered_json::array();
@@ -228,15 +231,20 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
     if (o.scene != kDemoSceneName) ProfileLoader::EnsureLoaded();
     const int coinsBefore = GameData::GetCoins();
 
-    const bool untilEnd = o.untilEnd || o.matches > 0;
-    const std::uint64_t limit = untilEnd && !o.framesGiven ? kUntilEndCap : o.frames;
+    // A replay plays its own frames, each with its own time, up to where its match ended.
+    const replay::Replay* watched = replay::Watched();
+    const bool untilEnd = o.untilEnd || o.matches > 0 || watched;
+    const std::uint64_t limit = watched                      ? watched->frames()
+                                : untilEnd && !o.framesGiven ? kUntilEndCap
+                                                             : o.frames;
     std::uint64_t frames = 0;
     while (frames < limit) {
-        engine.Frame(o.step);
+        engine.Frame(watched ? watched->steps[frames] : o.step);
         ++frames;
         if ((report.exitCode = CheckFrame(o, seed, frames)) != 0) break;
         if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;
     }
+    replay::Close();  // this run's match, as far as it went
     const ordered_json j = Report(o, seed, frames, coinsBefore);
     report.json = CompactJson(j);
     if (MapManager::instance) report.rewardCredited = MapManager::instance->course.reward();

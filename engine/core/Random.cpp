@@ -77,6 +77,14 @@ void Random::InitState(std::uint64_t seed) {
     gGenerator.Seed(seed);
 }
 
+std::array<std::uint32_t, 4> Random::GetState() {
+    return gGenerator.state();
+}
+
+void Random::SetState(const std::array<std::uint32_t, 4>& state) {
+    gGenerator.SetState(state.data());
+}
+
 std::uint32_t Random::NextUInt() {
     return gGenerator.NextUInt();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +14,7 @@ public:
     void Seed(std::uint64_t seed);
     // The state as it is given (all zero, which the generator cannot leave, becomes 1, 0, 0, 0).
     void SetState(const std::uint32_t state[4]);
+    std::array<std::uint32_t, 4> state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
     std::uint32_t NextUInt();
     // Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
@@ -37,6 +39,10 @@ public:
     static float value();
 
     static std::uint32_t NextUInt();
+
+    // The whole state, to start a replayed match where its recording started.
+    static std::array<std::uint32_t, 4> GetState();
+    static void SetState(const std::array<std::uint32_t, 4>& state);
 };
 
 }  // namespace engine

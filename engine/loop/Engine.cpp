@@ -30,6 +30,7 @@ void Engine::Frame(float unscaledStep) {
     InputState& input = Input::State();
     input.BeginFrame();
     platform_->PollInput(input);
+    if (afterInput) afterInput();
 
     if (Scene* scene = SceneManager::GetActiveScene()) {
         if (EventSystem* events = EventSystem::current()) events->Process();

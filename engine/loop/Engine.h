@@ -19,6 +19,9 @@ public:
     // One frame of the real time measured since the last one (the window and the browser).
     void MeasuredFrame(double realSeconds);
     Platform& platform() const { return *platform_; }
+    // Called in every frame after its input is read, before its UI events and physics: what a
+    // replay plays in place of the input (nullptr: nothing).
+    static inline void (*afterInput)() = nullptr;
 
 private:
     Platform* platform_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/analytics/AnalyticsOutbox.h"
+#include "src/replay/MatchInput.h"
 
 AnalyticsClient::AnalyticsClient(std::string service) : service_(std::move(service)) {}
 
@@ -15,5 +16,6 @@ bool AnalyticsClient::Start(const nlohmann::ordered_json& arguments) {
 }
 
 void AnalyticsClient::Send(std::string_view event, const nlohmann::ordered_json& arguments) {
+    if (replay::Watching()) return;  // a watched match is not played again
     AnalyticsOutbox::Write(service_, event, arguments);
 }

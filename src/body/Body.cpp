@@ -25,6 +25,7 @@
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchView.h"
+#include "src/replay/MatchInput.h"
 #include "src/sound/GameSound.h"
 
 namespace {
@@ -74,7 +75,7 @@ void Body::Start() {
         }
         // Without names the template's name stays; the arena names such Bodies before they start.
     } else {
-        SetName(GameData::GetPlayerName());
+        SetName(replay::PlayerName());
         GameData::isMybodyDeath = false;
     }
     // Under the creature from the first frame: the frozen countdown does not move it there.
@@ -112,7 +113,7 @@ void Body::Update() {
     if (isAI) {
         if (AIManager) AIManager->AIControl();
     } else {
-        TouchMove(JoystickMove::joystickData);
+        TouchMove(replay::Joystick(JoystickMove::joystickData));
         ClampPosition();
     }
 

@@ -22,6 +22,7 @@
 #include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchResults.h"
+#include "src/replay/MatchInput.h"
 #include "src/sound/GameSound.h"
 
 namespace {
@@ -55,19 +56,23 @@ void UIManager::OnDestroy() {
 // ---- buttons --------------------------------------------------------------------------------
 
 void UIManager::ToBigger() {
+    if (!replay::Skill(replay::SkillButton::toBigger)) return;
     if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ScaleCircle(); });
 }
 
 void UIManager::SpeedUp() {
+    if (!replay::Skill(replay::SkillButton::speedUp)) return;
     if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->SpeedBody(); });
 }
 
 void UIManager::Attack() {
+    if (!replay::Skill(replay::SkillButton::attack)) return;
     if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ThrowCircle(); });
 }
 
 void UIManager::ChangeState() {
     engine::Log::Line("ChangeState");
+    if (!replay::Skill(replay::SkillButton::changeState)) return;
     if (Body* me = MapManager::myBody.get())
         StartSkill(*me, [me, this] { me->ChangeGroupStyle(groupStyle); });
 }
@@ -246,6 +251,7 @@ void UIManager::EndMatch(MatchEnd why) {
         gameoverPanel->InitData();
         gameoverPanel->gameObject().SetActive(true);
     }
+    if (replay::Watching()) return;  // a replay pays nothing, reports nothing and asks nothing
     if (GameData::gameMode == GameMode::relaxing) {
         GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Complete,
                                               GameData::keyPlayRelaxingMode);

@@ -15,6 +15,7 @@
 #include "src/items/Item.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MatchView.h"
+#include "src/replay/MatchInput.h"
 
 void MapManager::InitStatics() {
     instance = nullptr;
@@ -104,9 +105,9 @@ void MapManager::CreateMyBody() {
     }
     myBody = body;
     ++bodiesCreated_;
-    const std::string skin = GameData::isRandomSkin
+    const std::string skin = replay::RandomSkin(GameData::isRandomSkin)
                                  ? "js" + std::to_string(engine::Random::Range(1, 11))
-                                 : GameData::GetSkinName();
+                                 : replay::PlayerSkin(GameData::GetSkinName());
     body->SetSkin(skin);
     body->SetMyBody();
     gameBodyList.push_back(body);

@@ -6,6 +6,7 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/match/MapManager.h"
+#include "src/replay/MatchInput.h"
 
 namespace MatchResults {
 
@@ -37,7 +38,7 @@ void Settle(MapManager& map) {
     const int reward = place > 0 ? Reward(place, GameData::isMybodyDeath) : 0;
     map.course.SetReward(reward);
     const int before = GameData::GetCoins();
-    if (reward != 0) GameData::AddCoins(reward);
+    if (reward != 0 && !replay::Watching()) GameData::AddCoins(reward);
     map.course.SetBalance(before, GameData::GetCoins());
 }
 

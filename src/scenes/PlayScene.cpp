@@ -25,6 +25,8 @@
 #include "src/look/PlayerMarker.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
+#include "src/replay/MatchInput.h"
+#include "src/replay/ReplayTap.h"
 #include "src/scenes/PauseOverlay.h"
 #include "src/scenes/PlayHud.h"
 #include "src/scenes/SoundUi.h"
@@ -160,7 +162,9 @@ void BuildFloor(Scene& scene) {
 }
 
 void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
+    replay::BeginMatch(options.autopilot);
     GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.AddComponent<replay::ReplayTap>();  // first of the updates: it counts the frames
     cameraObject.tag = "MainCamera";
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
     auto& camera = cameraObject.AddComponent<engine::Camera>();
@@ -186,7 +190,11 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     BuildEffects(scene);
     map.view = &hud;
 
-    if (options.autopilot) scene.CreateObject("Autopilot").AddComponent<Autopilot>();
+    if (options.autopilot) {
+        scene.CreateObject("Autopilot").AddComponent<Autopilot>();
+    } else if (const replay::Replay* watched = replay::Watched(); watched && watched->autopilot) {
+        scene.CreateObject("Autopilot").AddComponent<replay::ReplayDriver>();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#include "app/ReplayRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "app/MatchRun.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Files.h"
+#include "src/replay/MatchInput.h"
+
+namespace app {
+
+namespace {
+
+std::optional<std::filesystem::path> gRecordFile;
+std::string gFirstRecorded;  // the encoded bytes of the first match the run closed
+
+void KeepFirst(const replay::Replay& r) {
+    if (gFirstRecorded.empty()) replay::Encode(r, gFirstRecorded);
+}
+
+void StoreClosed(const replay::Replay& r) {
+    (void)StoreReplay(r);
+}
+
+constexpr std::string_view kExtension = ".swrp";
+
+}  // namespace
+
+LoadedReplay LoadReplay(const std::filesystem::path& file) {
+    LoadedReplay result;
+    const engine::Files::BoundedRead read = engine::Files::ReadAtMost(file, replay::kMaxBytes);
+    switch (read.status) {
+        case engine::Files::ReadStatus::ok:
+            break;
+        case engine::Files::ReadStatus::missing:
+            result.error = "no such file";
+            return result;
+        case engine::Files::ReadStatus::tooLarge:
+            result.error = "too large (more than " + std::to_string(replay::kMaxBytes) + " bytes)";
+            return result;
+        case engine::Files::ReadStatus::failed:
+            result.error = "cannot be read";
+            return result;
+    }
+    replay::DecodeResult decoded = replay::Decode(read.text, replay::GameVersion());
+    if (!decoded.replay) {
+        result.error = std::move(decoded.error);
+        return result;
+    }
+    result.replay = std::move(decoded.replay);
+    return result;
+}
+
+int RunReplayHeadless(const Options& options) {
+    LoadedReplay loaded = LoadReplay(*options.replay);
+    if (!loaded.replay) {
+        std::fprintf(stderr, "swarm-arena: replay %s: %s\n", options.replay->c_str(),
+                     loaded.error.c_str());
+        return 2;
+    }
+    Options o = options;
+    o.scene = "Play";
+    o.mode = loaded.replay->mode == 1 ? "battle" : "relaxing";
+    o.lang = loaded.replay->language == 1 ? "en" : "zh";
+    o.autopilot = false;
+    const std::uint64_t seed = loaded.replay->seed;
+    replay::Watch(std::move(*loaded.replay));
+    engine::Engine::afterInput = &replay::ApplyPressesBeforePhysics;
+    const MatchReport report = RunMatch(o, seed);
+    engine::Engine::afterInput = nullptr;
+    replay::StopWatching();
+    if (!report.json.empty()) std::printf("%s\n", report.json.c_str());
+    return report.exitCode;
+}
+
+void RecordFirstMatchTo(std::optional<std::filesystem::path> file, bool keepInDataFolder) {
+    gRecordFile = std::move(file);
+    gFirstRecorded.clear();
+    replay::SetClosedHandler(gRecordFile ? &KeepFirst : keepInDataFolder ? &StoreClosed : nullptr);
+}
+
+bool WriteRecordedMatch() {
+    if (!gRecordFile) return true;
+    if (gFirstRecorded.empty()) {
+        std::fprintf(stderr, "swarm-arena: no match was played to record\n");
+        return false;
+    }
+    if (!engine::Files::WriteAtomic(*gRecordFile, gFirstRecorded)) {
+        std::fprintf(stderr, "swarm-arena: cannot write the replay %s\n", gRecordFile->c_str());
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path ReplayFolder() {
+    return engine::Files::DataPath() / "replays";
+}
+
+bool StoreReplay(const replay::Replay& r) {
+    if (engine::Files::ReadOnly()) return false;
+    const std::filesystem::path folder = ReplayFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        engine::Log::Line("replay: no folder " + folder.string() + ": " + ec.message());
+        return false;
+    }
+    // Named by the start time, so that the names sort by age; a counter keeps two apart.
+    static std::string bytes;
+    replay::Encode(r, bytes);
+    char name[64];
+    std::filesystem::path file;
+    for (int n = 0; n < 100; ++n) {
+        std::snprintf(name, sizeof name, "%012lld-%02d%s", static_cast<long long>(r.startedAt), n,
+                      kExtension.data());
+        file = folder / name;
+        if (!std::filesystem::exists(file, ec)) break;
+    }
+    if (!engine::Files::WriteAtomic(file, bytes)) return false;
+    // The oldest beyond the kept number go.
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() == kExtension) kept.push_back(entry.path());
+    }
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + kKeptReplays < kept.size(); ++i)
+        std::filesystem::remove(kept[i], ec);
+    return true;
+}
+
+std::vector<StoredReplay> ListReplays() {
+    std::vector<StoredReplay> list;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ReplayFolder(), ec)) {
+        if (entry.path().extension() != kExtension) continue;
+        LoadedReplay loaded = LoadReplay(entry.path());
+        if (!loaded.replay) continue;
+        const replay::Replay& r = *loaded.replay;
+        list.push_back({entry.path(), r.startedAt, r.mode, r.place, r.followers});
+    }
+    std::sort(list.begin(), list.end(),
+              [](const StoredReplay& a, const StoredReplay& b) { return a.file > b.file; });
+    if (list.size() > kKeptReplays) list.resize(kKeptReplays);
+    return list;
+}
+
+}  // namespace app

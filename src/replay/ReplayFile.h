@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What determines a match, as it was played: the state it started from and the player's input as
+// it reached the match, frame by frame (frames count from 1, paused frames not at all).
+namespace replay {
+
+inline constexpr std::uint32_t kFormatVersion = 1;
+// Bounds of a file from outside: a match is two minutes and a bit; these leave room for a slow
+// or a fast screen without letting a damaged count ask for gigabytes.
+inline constexpr std::size_t kMaxBytes = 4u << 20;
+inline constexpr std::uint32_t kMaxFrames = 1u << 17;
+inline constexpr std::uint32_t kMaxSkillPresses = 1u << 14;
+inline constexpr std::size_t kMaxNameBytes = 64;
+
+struct JoystickChange {
+    std::uint32_t frame = 0;  // the first frame the player's Body read this value
+    float angle360 = 0.0f;
+    float power = 0.0f;
+};
+
+enum class SkillButton : std::uint8_t { toBigger = 1, speedUp = 2, attack = 3, changeState = 4 };
+
+struct SkillPress {
+    std::uint32_t frame = 0;
+    SkillButton button = SkillButton::toBigger;
+    // False: pressed before the frame's physics (a tap on the button); true: during the frame's
+    // updates (the headless autopilot), after the first component and before the Bodies.
+    bool duringUpdates = false;
+};
+
+enum class Ending : std::uint8_t { ended = 0, cut = 1 };  // cut: restarted or left before its end
+
+struct Replay {
+    std::string gameVersion;
+    std::uint8_t mode = 0;  // GameMode: 0 relaxing, 1 battle
+    std::uint64_t seed = 0;
+    std::array<std::uint32_t, 4> random{};  // the generator's state as the match was built
+    bool autopilot = false;
+    bool randomSkin = false;
+    std::uint8_t language = 0;
+    std::string playerName;
+    std::string skin;
+    std::int64_t startedAt = 0;  // seconds since 1970, for the list of replays
+    Ending ending = Ending::ended;
+    std::uint32_t place = 0;  // the summary for the list; playback recomputes it
+    std::uint32_t followers = 0;
+    std::vector<float> steps;  // one unscaled frame time per frame
+    std::vector<JoystickChange> joystick;
+    std::vector<SkillPress> skills;
+
+    std::uint32_t frames() const { return static_cast<std::uint32_t>(steps.size()); }
+};
+
+// Appends the file's bytes to out (cleared first); out keeps its capacity.
+void Encode(const Replay& replay, std::string& out);
+
+struct DecodeResult {
+    std::optional<Replay> replay;
+    std::string error;  // names the problem when there is no replay
+};
+// Reads a file's bytes. Never throws; every field is checked. expectedVersion: the game version
+// that may play it (another one is refused, naming the file's).
+[[nodiscard]] DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion);
+
+// The game version this build writes and plays.
+std::string_view GameVersion();
+
+}  // namespace replay

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "src/replay/ReplayFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path TempDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("swarm-replay-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Ran {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+Ran Play(const std::vector<std::string>& args) {
+    apptest::GameProcess p(args);
+    Ran r;
+    const int status = p.Wait();
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = p.out;
+    r.err = p.err;
+    return r;
+}
+
+// The fields that describe the match; the others describe the process.
+const char* const kMatchFields[] = {"mode",          "seed",       "frames",    "ended",
+                                    "endReason",     "timePlayed", "player",    "gameBodyList",
+                                    "deathBodyInfo", "results",    "skillsUsed"};
+
+void ExpectSameMatch(const json& made, const json& played) {
+    for (const char* field : kMatchFields)
+        EXPECT_EQ(made.value(field, json()), played.value(field, json())) << field;
+    EXPECT_FALSE(played["profileSaved"].get<bool>());
+    EXPECT_EQ(played["coinsBefore"], played["coinsAfter"]);
+    EXPECT_EQ(played["feedbackAsked"], 0);
+    EXPECT_TRUE(played["analytics"].empty());
+}
+
+struct Case {
+    const char* name;
+    const char* mode;
+    const char* seed;
+    const char* step;
+    const char* expectEnd;  // how the recorded match ended
+};
+
+// Both modes, both frame steps, the clock and a death; the autopilot presses the skills.
+TEST(Replay, RecordedMatchesPlayBackToTheSameReport) {
+    const Case cases[] = {
+        {"relaxing-60", "relaxing", "2", "0.0166666667", nullptr},
+        {"relaxing-50", "relaxing", "3", "0.02", nullptr},
+        {"battle-death-60", "battle", "1", "0.0166666667", "death"},
+        {"battle-clock-60", "battle", "2", "0.0166666667", "clock"},
+        {"battle-50", "battle", "2", "0.02", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TempDir(c.name);
+        const std::string file = (dir / "match.swrp").string();
+        const Ran made = Play({"--headless", "--quiet", "--data-dir", (dir / "data").string(),
+                               "--mode", c.mode, "--seed", c.seed, "--step", c.step, "--autopilot",
+                               "--until-end", "--json", "--record", file});
+        ASSERT_EQ(made.exit, 0) << made.err;
+        const json a = json::parse(made.out);
+        if (c.expectEnd) {
+            EXPECT_EQ(a["endReason"], std::string(c.expectEnd));
+        }
+        if (std::string(c.mode) == "battle") {
+            EXPECT_GT(a["skillsUsed"]["toBigger"], 0);
+        }
+        EXPECT_LT(fs::file_size(file), 16u * 1024u);
+        const Ran played = Play({"--headless", "--quiet", "--data-dir", (dir / "data").string(),
+                                 "--replay", file, "--json", "--check-invariants"});
+        ASSERT_EQ(played.exit, 0) << played.err;
+        ExpectSameMatch(a, json::parse(played.out));
+        fs::remove_all(dir);
+    }
+}
+
+// A match restarted with R is kept up to where it went: it plays back to the match that ran that
+// many frames without the restart.
+TEST(Replay, RestartedMatchIsKeptUpToTheRestart) {
+    const fs::path dir = TempDir("restart");
+    const std::string file = (dir / "match.swrp").string();
+    std::ofstream(dir / "script.txt") << "20.0 key down R\n20.05 key up R\n";
+    const std::string data = (dir / "data").string();
+    const Ran made = Play({"--headless", "--quiet", "--data-dir", data, "--mode", "battle",
+                           "--autopilot", "--frames", "1500", "--input-script",
+                           (dir / "script.txt").string(), "--record", file});
+    ASSERT_EQ(made.exit, 0) << made.err;
+    const Ran played =
+        Play({"--headless", "--quiet", "--data-dir", data, "--replay", file, "--json"});
+    ASSERT_EQ(played.exit, 0) << played.err;
+    const json b = json::parse(played.out);
+    const std::uint64_t frames = b["frames"].get<std::uint64_t>();
+    EXPECT_GT(frames, 1100u);
+    EXPECT_LT(frames, 1300u);
+    const Ran plain = Play({"--headless", "--quiet", "--data-dir", data, "--mode", "battle",
+                            "--autopilot", "--frames", std::to_string(frames), "--json"});
+    ASSERT_EQ(plain.exit, 0) << plain.err;
+    json a = json::parse(plain.out);
+    ExpectSameMatch(a, b);
+    fs::remove_all(dir);
+}
+
+replay::Replay Sample() {
+    replay::Replay r;
+    r.gameVersion = std::string(replay::GameVersion());
+    r.mode = 1;
+    r.seed = 7;
+    r.random = {1, 2, 3, 4};
+    r.playerName = "me";
+    r.skin = "js2";
+    r.steps.assign(100, 1.0f / 60.0f);
+    r.steps[50] = 0.02f;
+    r.joystick = {{1, 90.0f, 1.0f}, {40, 180.5f, 0.5f}};
+    r.skills = {{10, replay::SkillButton::speedUp, true}, {60, replay::SkillButton::attack, false}};
+    return r;
+}
+
+std::string Encoded(const replay::Replay& r) {
+    std::string bytes;
+    replay::Encode(r, bytes);
+    return bytes;
+}
+
+TEST(ReplayFile, EveryFieldComesBack) {
+    const replay::Replay r = Sample();
+    const replay::DecodeResult d = replay::Decode(Encoded(r), replay::GameVersion());
+    ASSERT_TRUE(d.replay) << d.error;
+    EXPECT_EQ(d.replay->seed, 7u);
+    EXPECT_EQ(d.replay->random, r.random);
+    EXPECT_EQ(d.replay->playerName, "me");
+    EXPECT_EQ(d.replay->skin, "js2");
+    EXPECT_EQ(d.replay->steps, r.steps);
+    ASSERT_EQ(d.replay->joystick.size(), 2u);
+    EXPECT_EQ(d.replay->joystick[1].frame, 40u);
+    EXPECT_EQ(d.replay->joystick[1].angle360, 180.5f);
+    ASSERT_EQ(d.replay->skills.size(), 2u);
+    EXPECT_TRUE(d.replay->skills[0].duringUpdates);
+    EXPECT_EQ(d.replay->skills[1].button, replay::SkillButton::attack);
+}
+
+// Each damaged file is refused with a message that names its problem.
+TEST(ReplayFile, DamagedFilesAreRefusedByName) {
+    const std::string good = Encoded(Sample());
+    replay::Replay other = Sample();
+    other.gameVersion = "9.9.9";
+    replay::Replay badStep = Sample();
+    badStep.steps[3] = std::bit_cast<float>(0x7FC00000u);  // NaN
+    replay::Replay lateSkill = Sample();
+    lateSkill.skills.push_back({500, replay::SkillButton::toBigger, false});
+    replay::Replay badPower = Sample();
+    badPower.joystick[1].power = 2.0f;
+    replay::Replay badName = Sample();
+    badName.playerName = std::string(replay::kMaxNameBytes + 1, 'x');
+    std::string flipped = good;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
+    std::string trailing = good;
+    trailing.insert(trailing.size() - 4, "x");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", "", "not a replay"},
+        {"another file", "PNG\r\n", "not a replay"},
+        {"header only", good.substr(0, 6), "truncated"},
+        {"truncated", good.substr(0, good.size() - 7), "damaged or truncated"},
+        {"a flipped bit", flipped, "damaged"},
+        {"another game version", Encoded(other), "game version 9.9.9"},
+        {"a NaN frame time", Encoded(badStep), "frame time out of range"},
+        {"a press after the end", Encoded(lateSkill), "skill frame"},
+        {"a power above 1", Encoded(badPower), "joystick value out of range"},
+        {"a long name", Encoded(badName), "player's name out of range"},
+        {"oversized", std::string(replay::kMaxBytes + 1, 'S'), "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const replay::DecodeResult d = replay::Decode(c.bytes, replay::GameVersion());
+        EXPECT_FALSE(d.replay);
+        EXPECT_NE(d.error.find(c.message), std::string::npos) << d.error;
+    }
+}
+
+// From outside: the process refuses with exit 2 and names the file's problem.
+TEST(Replay, RefusedFileExitsTwoWithTheProblem) {
+    const fs::path dir = TempDir("refused");
+    replay::Replay other = Sample();
+    other.gameVersion = "0.0.1-old";
+    std::ofstream(dir / "old.swrp", std::ios::binary) << Encoded(other);
+    const Ran r = Play({"--headless", "--quiet", "--data-dir", (dir / "data").string(), "--replay",
+                        (dir / "old.swrp").string()});
+    EXPECT_EQ(r.exit, 2);
+    EXPECT_NE(r.err.find("game version 0.0.1-old"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    const Ran missing = Play({"--headless", "--quiet", "--data-dir", (dir / "data").string(),
+                              "--replay", (dir / "none.swrp").string()});
+    EXPECT_EQ(missing.exit, 2);
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+    fs::remove_all(dir);
+}
+
+}  // namespace
