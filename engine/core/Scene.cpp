@@ -14,6 +14,11 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
     // Room for a burst of deaths: destruction mid-match allocates nothing.
     destroyQueue_.reserve(64);
     destroyStack_.reserve(64);
+    // The three start lists trade places every frame that runs a Start, so each needs the room:
+    // a panel first shown mid-match (its components wake then) queues its Starts without growing
+    // one.
+    for (std::vector<Component*>* list : {&pendingStart_, &startBatch_, &startWaiting_})
+        list->reserve(kStartRoom);
 }
 
 void Scene::Equip(std::unique_ptr<SceneService> physicsOwner, PhysicsWorld& physics,

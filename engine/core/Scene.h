@@ -84,6 +84,7 @@ private:
     std::vector<Component*> lateUpdaters_;    // the ones that define LateUpdate
     std::vector<Component*> pausedUpdaters_;  // the ones that define UpdateWhilePaused
     std::vector<Component*> pendingAwake_;
+    static constexpr std::size_t kStartRoom = 256;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
     std::vector<Component*> startWaiting_;

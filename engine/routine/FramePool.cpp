@@ -15,7 +15,8 @@ constexpr std::size_t kMaxCachedPerClass = 256;
 // empty class gets a batch: a routine that first runs (or restarts itself) in the middle of play
 // then takes a block without a trip to the heap.
 constexpr std::size_t kWarmClasses = 4;
-constexpr std::size_t kBatch = 8;
+// 32 rather than 8: a crowd of 50 runs dry once more in a long match, where 8 was a refill.
+constexpr std::size_t kBatch = 32;
 
 void Refill(std::vector<void*>& list, std::size_t c) {
     list.reserve(kMaxCachedPerClass);

@@ -13,6 +13,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Url.h"
+#include "engine/render/Drawing.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -98,9 +99,11 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, WindowSetti
             engine::Log::Line(std::string("cannot open the url: ") + SDL_GetError());
     });
     engine::SpriteSizes::Set(NaturalSize);
+    engine::Drawing::SetOn(true);
 }
 
 SdlPlatform::~SdlPlatform() {
+    engine::Drawing::SetOn(false);
     engine::SpriteSizes::Set({});
     engine::Url::SetOpener({});
     if (&engine::NativeDialog::Current() == &dialog_) engine::NativeDialog::SetCurrent(nullptr);

@@ -1,9 +1,13 @@
 #include "src/input/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TransformStore.h"
 #include "engine/core/Trig.h"
 #include "engine/ui/Button.h"
 #include "src/body/Body.h"
@@ -25,14 +29,21 @@ void Autopilot::Steer() {
     const glm::vec3 from = body->transform().position();
     float best = std::numeric_limits<float>::max();
     glm::vec3 goal = from;
-    for (const Item* item : map->itemList) {
-        if (item->hasFollowed || item->followedBody) continue;
-        const glm::vec3 d = item->transform().position() - from;
+    // Distances from the scene's positions, through the arena's slots, index for index with
+    // itemList; only an Item that would be the new best is visited, to ask whether it is free.
+    const std::vector<Item*>& items = map->itemList;
+    const std::uint32_t* slots = map->itemSlots().data();
+    const std::size_t swept = std::min(items.size(), map->itemSlots().size());
+    const engine::TransformStore& store = body->transform().store();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& item = *items[i];
+        const glm::vec3 at =
+            i < swept ? store.WorldPosition(slots[i]) : item.transform().position();
+        const glm::vec3 d = at - from;
         const float d2 = d.x * d.x + d.y * d.y;
-        if (d2 < best) {
-            best = d2;
-            goal = item->transform().position();
-        }
+        if (!(d2 < best) || item.hasFollowed || item.followedBody) continue;
+        best = d2;
+        goal = at;
     }
     if (best == std::numeric_limits<float>::max()) return;  // nothing left to collect: keep heading
     float angle = engine::Atan2(goal.y - from.y, goal.x - from.x) * 57.29578f;

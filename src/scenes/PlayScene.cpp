@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawing.h"
 #include "engine/render/FloorRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -75,7 +76,7 @@ void BuildBody(GameObject& root) {
     body.bodySprite = &root.AddComponent<engine::SpriteRenderer>();
     body.bodySprite->size = {kBodySpriteSize, kBodySpriteSize};
     body.bodySprite->sortingOrder = kBodyCreature;
-    root.AddComponent<BodyLook>();
+    if (engine::Drawing::on()) root.AddComponent<BodyLook>();
 
     GameObject& circle = scene.CreateObject("DefendCircle", &root.transform());
     circle.tag = "DefendCircle";
@@ -118,7 +119,8 @@ void BuildBody(GameObject& root) {
     BuildPlayerMarker(root);
 
     GameObject& particles = scene.CreateObject("AttackParticle", &root.transform());
-    body.particleSystem = &particles.AddComponent<engine::ParticleSystem>();
+    if (engine::Drawing::on())
+        body.particleSystem = &particles.AddComponent<engine::ParticleSystem>();
     particles.SetActive(false);
 }
 
@@ -130,7 +132,7 @@ void BuildItem(GameObject& root) {
     root.AddComponent<Item>();
     root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
     sprite.backdrop = "UI/Ring";  // shown under followers only
-    root.AddComponent<ItemLook>();
+    if (engine::Drawing::on()) root.AddComponent<ItemLook>();
 }
 
 engine::ParticleSystem& AddEffect(GameObject& parent, const char* name, std::size_t capacity,
@@ -187,7 +189,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.bodyTemplate = MakeBodyTemplate();
     map.itemTemplate = MakeItemTemplate();
     BuildFloor(scene);
-    BuildEffects(scene);
+    // Nothing cosmetic when nothing is drawn: no look polls a Body or an Item, no burst flies.
+    if (engine::Drawing::on()) BuildEffects(scene);
     map.view = &hud;
 
     if (options.autopilot) {

@@ -19,6 +19,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/render/Drawing.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/ai/BodyAIManager.h"
 #include "src/analytics/AnalyticsOutbox.h"
@@ -44,6 +45,9 @@ protected:
 
     void SetUp() override {
         GameResets::ResetAll(1);
+        // Built as a window builds it, looks and effects too; a test of the headless match
+        // turns this off before it plays.
+        engine::Drawing::SetOn(true);
         engine::Log::SetEcho(false);
         engine::PrefsStore::SetCurrent(&prefs);
         scenes::RegisterWelcomeScene();
@@ -58,6 +62,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
         engine::PrefsStore::SetCurrent(nullptr);
+        engine::Drawing::SetOn(false);
         engine::Log::SetEcho(true);
         // Tests of a resize change the class-wide screen size.
         engine::Screen::width = 960;

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawing.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/look/BodyLook.h"
@@ -122,6 +123,37 @@ TEST_F(MatchLook, SpeedSkillLeavesATrailOnlyWhileItRuns) {
     EXPECT_GT(Alive(Effects().trails), 5u);
     Frames(6 * 60);  // the effect is over and the last puffs have faded
     EXPECT_EQ(Alive(Effects().trails), 0u);
+}
+
+// Headless, nothing is drawn: the match is built without its looks, effects and particles, so
+// none of them polls a Body or an Item or flies a burst, while captures, hurts, skills and
+// deaths play as they do in a window.
+TEST_F(MatchLook, NothingCosmeticIsBuiltWhenNothingIsDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "headless");
+        engine::Drawing::SetOn(drawn);
+        MapManager& map = Play(3, 2);
+        Body& me = StillPlayer();
+        Body& rival = *map.gameBodyList[1];
+        Place(me, {0, 0});
+        Place(rival, {20, 0});
+        Place(*map.itemList[0], {0.3f, 0});
+        me.SpeedBody();
+        me.ChangeHealth(-5.0f);
+        rival.ChangeHealth(-1000.0f);
+        Frames(30);
+        ASSERT_EQ(map.itemList[0]->followedBody.get(), &me);  // the rules ran all the same
+        ASSERT_TRUE(rival.isDead());
+
+        EXPECT_EQ(MatchEffects::instance != nullptr, drawn);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->Find("MatchEffects") != nullptr, drawn);
+        for (const Body* body : map.gameBodyList) {
+            EXPECT_EQ(body->GetComponent<BodyLook>() != nullptr, drawn);
+            EXPECT_EQ(body->particleSystem != nullptr, drawn);
+        }
+        for (const Item* item : map.itemList)
+            EXPECT_EQ(item->GetComponent<ItemLook>() != nullptr, drawn);
+    }
 }
 
 // Cosmetic noise comes from the emitters' own generators: a burst leaves the match's draws alone.
