@@ -41,6 +41,9 @@ LoadedReplay LoadReplay(const std::filesystem::path& file) {
         case engine::Files::ReadStatus::tooLarge:
             result.error = "too large (more than " + std::to_string(replay::kMaxBytes) + " bytes)";
             return result;
+        case engine::Files::ReadStatus::notRegular:
+            result.error = "not a regular file";
+            return result;
         case engine::Files::ReadStatus::failed:
             result.error = "cannot be read";
             return result;

@@ -116,7 +116,7 @@ void BuildBody(GameObject& root) {
     body.healthBar = &bar;
     body.healthInbar = &inner;
 
-    BuildPlayerMarker(root);
+    if (engine::Drawing::on()) BuildPlayerMarker(root);
 
     GameObject& particles = scene.CreateObject("AttackParticle", &root.transform());
     if (engine::Drawing::on())
