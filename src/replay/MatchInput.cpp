@@ -1,6 +1,5 @@
 #include "src/replay/MatchInput.h"
 
-#include <bit>
 #include <ctime>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
+#include "src/replay/ReplayFile.h"
 
 namespace replay {
 
@@ -170,9 +170,7 @@ const JoystickData& Joystick(const JoystickData& live) {
     if (!s.recordingOpen) return live;
     auto& changes = s.recording.joystick;
     const auto same = [&live](const JoystickChange& c) {
-        return std::bit_cast<std::uint32_t>(c.angle360) ==
-                   std::bit_cast<std::uint32_t>(live.angle360) &&
-               std::bit_cast<std::uint32_t>(c.power) == std::bit_cast<std::uint32_t>(live.power);
+        return BitsOf(c.angle360) == BitsOf(live.angle360) && BitsOf(c.power) == BitsOf(live.power);
     };
     if (!changes.empty() && same(changes.back())) return live;
     if (!changes.empty() && changes.back().frame == s.frame) {

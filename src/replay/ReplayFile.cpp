@@ -1,6 +1,5 @@
 #include "src/replay/ReplayFile.h"
 
-#include <bit>
 #include <cmath>
 
 #ifndef SWARM_GAME_VERSION
@@ -144,16 +143,14 @@ void Encode(const Replay& r, std::string& out) {
     PutVarint(out, r.steps.size());
     std::size_t runs = 0;
     for (std::size_t i = 0; i < r.steps.size(); ++i) {
-        if (i == 0 || std::bit_cast<std::uint32_t>(r.steps[i]) !=
-                          std::bit_cast<std::uint32_t>(r.steps[i - 1]))
-            ++runs;
+        if (i == 0 || BitsOf(r.steps[i]) != BitsOf(r.steps[i - 1])) ++runs;
     }
     PutVarint(out, runs);
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < r.steps.size();) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(r.steps[i]);
+        const std::uint32_t bits = BitsOf(r.steps[i]);
         std::size_t j = i + 1;
-        while (j < r.steps.size() && std::bit_cast<std::uint32_t>(r.steps[j]) == bits)
+        while (j < r.steps.size() && BitsOf(r.steps[j]) == bits)
             ++j;
         PutVarint(out, bits ^ previous);
         PutVarint(out, j - i);
@@ -166,11 +163,11 @@ void Encode(const Replay& r, std::string& out) {
     std::uint32_t power = 0;
     for (const JoystickChange& c : r.joystick) {
         PutVarint(out, c.frame - frame);
-        PutVarint(out, std::bit_cast<std::uint32_t>(c.angle360) ^ angle);
-        PutVarint(out, std::bit_cast<std::uint32_t>(c.power) ^ power);
+        PutVarint(out, BitsOf(c.angle360) ^ angle);
+        PutVarint(out, BitsOf(c.power) ^ power);
         frame = c.frame;
-        angle = std::bit_cast<std::uint32_t>(c.angle360);
-        power = std::bit_cast<std::uint32_t>(c.power);
+        angle = BitsOf(c.angle360);
+        power = BitsOf(c.power);
     }
     PutVarint(out, r.skills.size());
     frame = 0;
@@ -248,7 +245,7 @@ DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion) {
         const std::uint32_t bits =
             previous ^ static_cast<std::uint32_t>(body.Bounded("a frame time", 0xFFFFFFFFu));
         const std::uint64_t length = body.Bounded("a frame time run", frames - r.steps.size());
-        const float step = std::bit_cast<float>(bits);
+        const float step = FloatOf(bits);
         if (body.ok() && (!Finite(step) || step < 0.0f || step > kLongestStep))
             body.Fail("a frame time out of range");
         if (body.ok() && length == 0) body.Fail("an empty frame time run");
@@ -266,8 +263,8 @@ DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion) {
         const std::uint64_t delta = body.Bounded("a joystick frame", frames);
         angle ^= static_cast<std::uint32_t>(body.Bounded("a joystick angle", 0xFFFFFFFFu));
         power ^= static_cast<std::uint32_t>(body.Bounded("a joystick power", 0xFFFFFFFFu));
-        const JoystickChange c{frame + static_cast<std::uint32_t>(delta),
-                               std::bit_cast<float>(angle), std::bit_cast<float>(power)};
+        const JoystickChange c{frame + static_cast<std::uint32_t>(delta), FloatOf(angle),
+                               FloatOf(power)};
         if (body.ok() && (delta == 0 || c.frame > frames))
             body.Fail("a joystick change out of order or past the last frame");
         if (body.ok() && (!Finite(c.angle360) || c.angle360 < -360.0f || c.angle360 > 720.0f ||

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,19 @@
 // What determines a match, as it was played: the state it started from and the player's input as
 // it reached the match, frame by frame (frames count from 1, paused frames not at all).
 namespace replay {
+
+// A float's bits and back, as a replay stores them (the web's C++ library has no std::bit_cast).
+inline std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline float FloatOf(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 inline constexpr std::uint32_t kFormatVersion = 1;
 // Bounds of a file from outside: a match is two minutes and a bit; these leave room for a slow
