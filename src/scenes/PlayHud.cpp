@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/RankBar.h"
+#include "src/hud/HandLayout.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/JoystickMove.h"
@@ -29,6 +30,8 @@ using namespace scenes::ui;
 namespace {
 
 constexpr int kRankRows = 10;
+// 17 units: 12 CSS pixels on a phone 390 pixels high, the least a fitted text shrinks to.
+constexpr int kLeastFont = 17;
 // The ring (200 units) and a margin for a thumb that lands just beside it.
 constexpr float kHoldReach = 260.0f;
 
@@ -85,11 +88,12 @@ void BuildSkills(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
         {"ThrowButton", "UI/SkillThrow", &UIManager::Attack, nullptr},
         {"FormationButton", "UI/SkillFormation", &UIManager::ChangeState, &hud.changeGroupImage},
     };
-    float x = -360.0f;
+    // 24 units apart: 17 CSS pixels on a phone 390 pixels high, room for a thumb that misses.
+    float x = -390.0f;
     for (const Skill& skill : skills) {
         GameObject& o =
             Widget(scene, canvas, skill.name, {{1, 0}, {0.5f, 0.5f}, {84, 84}, {x, 70}});
-        x += 96.0f;
+        x += 108.0f;
         AddImage(o, skill.icon);
         engine::Button& button = o.AddComponent<engine::Button>();
         UIManager* target = &hud;
@@ -161,7 +165,9 @@ void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     for (int i = 0; i < kRankRows; ++i) {
         GameObject& row = Widget(scene, panel, "RankRow",
                                  {{0, 1}, {0, 1}, {220, 26}, {0, -26.0f * static_cast<float>(i)}});
-        AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle);
+        // Shrinks no further than 12 CSS pixels on a phone 390 pixels high.
+        AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle)
+            .minFontSize = kLeastFont;
     }
     hud.leadershipPanel = &panel;
 }
@@ -186,6 +192,7 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
     for (const Column& c : columns) {
         GameObject& o = Widget(scene, row, c.name, {{0, 0.5f}, {0, 0.5f}, {c.width, 44}, {c.x, 0}});
         *c.field = &AddLine(o, "", 24, engine::TextAnchor::MiddleLeft);
+        (*c.field)->minFontSize = kLeastFont;
         (*c.field)->color = kPaper;
     }
     GameObject& coin = Widget(scene, row, "Coin", {{0, 0.5f}, {0, 0.5f}, {28, 28}, {466, 0}});
@@ -215,11 +222,11 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
 
     UIManager* target = &hud;
     GameObject& restart =
-        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {-130, 16}});
+        Widget(scene, panel, "RestartButton", {{0.5f, 0}, {0.5f, 0}, {220, 68}, {-130, 16}});
     engine::Button& again = AddButton(scene, restart, "UI/Button", TextId::resultsAgain);
     again.onClick.AddListener([target] { target->RestartGame(); });
     GameObject& back =
-        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 64}, {130, 16}});
+        Widget(scene, panel, "ReturnButton", {{0.5f, 0}, {0.5f, 0}, {220, 68}, {130, 16}});
     engine::Button& leave = AddButton(scene, back, "UI/Button", TextId::resultsBack);
     leave.onClick.AddListener([target] { target->GotoScens(0); });
     results.buttons = {&again, &leave};
@@ -241,6 +248,8 @@ UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     BuildSkills(scene, canvas, hud);
     BuildGameoverPanel(scene, canvas, hud);
     hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring
+    // Last: a pass over what was built, for a left-handed player.
+    canvas.AddComponent<HandLayout>().Capture();
     return hud;
 }
 
