@@ -4,15 +4,10 @@
 
 namespace {
 
-EM_JS(int, PageCanVibrate, (), {
-    return typeof navigator != = "undefined" && typeof navigator.vibrate == = "function" ? 1 : 0;
-});
-// A browser may refuse (no user gesture yet, a setting): a buzz that does not come is no fault.
+EM_JS(int, PageCanVibrate, (), { return navigator.vibrate ? 1 : 0; });
+// A browser may refuse (no user gesture yet, a setting): it answers false, and nothing buzzes.
 EM_JS(void, PageVibrate, (int milliseconds), {
-    try {
-        navigator.vibrate(milliseconds);
-    } catch (e) {
-    }
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
 }  // namespace
