@@ -381,6 +381,7 @@ async function main() {
       sizes.push(`names over Bodies ${s.namePx.toFixed(1)}`);
       assert.ok(s.namePx >= 12, `the names over Bodies: ${s.namePx.toFixed(1)} px`);
       const stick = await centreOf(page, "JoystickRing");
+      await fingers.press(0, stick.x, stick.y);
       const end = await steerUntilResults(page, fingers, stick, stick.r.w * 0.45);
       await fingers.lift(0);
       assert.equal(end.results, true);
