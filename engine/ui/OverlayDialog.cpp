@@ -81,13 +81,14 @@ void OverlayDialog::Build(const Question& q) {
     back.sprite = "UI/Panel";
     Label(Box(scene, panel, "Message", {480, 90}, {0, 40}), q.message, 30, {0.1f, 0.1f, 0.15f, 1});
     auto button = [&](const char* name, const std::string& text, float x, bool yes) {
-        GameObject& o = Box(scene, panel, name, {200, 64}, {x, -52});
+        // 68 units: 48 CSS pixels on a phone 390 pixels high.
+        GameObject& o = Box(scene, panel, name, {200, 68}, {x, -56});
         o.AddComponent<Image>().sprite = "UI/Button";
         Button& b = o.AddComponent<Button>();
         b.interactable = false;
         b.onClick.AddListener([this, yes] { Respond(yes); });
         buttons_.emplace_back(&b);
-        Label(Box(scene, o, "Label", {200, 64}, {0, 0}), text, 28, {0.1f, 0.1f, 0.15f, 1});
+        Label(Box(scene, o, "Label", {200, 68}, {0, 0}), text, 28, {0.1f, 0.1f, 0.15f, 1});
     };
     if (q.no.empty()) {
         button("Ok", q.yes, 0.0f, true);

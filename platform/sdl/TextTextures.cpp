@@ -49,6 +49,7 @@ TextTextures::Block TextTextures::Lookup(const KeyView& view) {
 
 TextTextures::Block TextTextures::Make(const Key& key) {
     SDL_Surface* surface = nullptr;
+    int shown = key.pixelSize;
     if (key.fitHeight > 0) {
         const engine::FittedLine line = engine::FitLine(
             key.text, key.pixelSize, key.least, {key.wrapWidth, key.fitHeight},
@@ -57,6 +58,7 @@ TextTextures::Block TextTextures::Make(const Key& key) {
             },
             key.cut);
         surface = font_->Render(line.text.c_str(), line.pixelSize, key.align, 0);
+        shown = line.pixelSize;
     } else {
         surface = font_->Render(key.text.c_str(), key.pixelSize, key.align, key.wrapWidth);
     }
@@ -66,6 +68,7 @@ TextTextures::Block TextTextures::Make(const Key& key) {
     ++created_;
     block.size = {surface->w, surface->h};
     block.pixelSize = key.pixelSize;
+    block.shownPixelSize = shown;
     SDL_FreeSurface(surface);
     if (block.texture) {
         SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);

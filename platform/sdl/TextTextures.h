@@ -23,6 +23,7 @@ public:
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         glm::ivec2 size{0};              // texture pixels
         int pixelSize = 0;               // the font size asked for (a fitted line may be smaller)
+        int shownPixelSize = 0;          // the font size drawn: a fitted line's own
     };
     // A box that one line is fitted to (engine::FitLine), in texture pixels.
     struct Fit {

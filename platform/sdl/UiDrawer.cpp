@@ -184,13 +184,17 @@ UiDrawer::TextPlace UiDrawer::Place(engine::Text& text) {
     }
     const glm::vec2 size = glm::vec2(place.block.size) * unitsPerPixel;
     place.quad = LocalQuad(m, AlignedCorner(r, size, text.alignment), size);
+    place.screenPixelsPerTexel = unitsPerPixel * pixelsPerUnit;
     return place;
 }
 
 void UiDrawer::DrawText(engine::Text& text, glm::vec4 colour) {
     const TextPlace place = Place(text);
     if (!place.block.texture) return;
-    if (probe_) probe_->BeforeText(text, place.quad, colour);
+    if (probe_)
+        probe_->BeforeText(
+            text, place.quad, colour,
+            static_cast<float>(place.block.shownPixelSize) * place.screenPixelsPerTexel);
     painter_->Draw(place.block.texture, place.quad, colour);
 }
 

@@ -27,9 +27,11 @@ class SpriteTextures;
 class TextProbe {
 public:
     virtual ~TextProbe() = default;
-    virtual void BeforeText(const engine::Text& text, const Quad& drawn, glm::vec4 colour) = 0;
+    // fontPixels: the size of the font as drawn on the screen, after any fitting.
+    virtual void BeforeText(const engine::Text& text, const Quad& drawn, glm::vec4 colour,
+                            float fontPixels) = 0;
     virtual void BeforeWorldText(const engine::TextMesh& /*text*/, const Quad& /*drawn*/,
-                                 glm::vec4 /*colour*/) {}
+                                 glm::vec4 /*colour*/, float /*fontPixels*/) {}
 };
 
 // Draws every live canvas in creation order, each one's widgets in hierarchy order (parents
@@ -51,6 +53,7 @@ private:
     struct TextPlace {
         TextTextures::Block block;
         Quad quad;
+        float screenPixelsPerTexel = 0.0f;
     };
 
     void DrawNode(const engine::Transform& node, bool pressed);

@@ -125,7 +125,11 @@ void WorldDrawer::DrawText(const engine::TextMesh& text) const {
     if (text.maxWidth > 0.0f) {
         TextTextures::Fit fit;
         fit.box = {static_cast<int>(text.maxWidth / unitsPerPixel), 2 * pixelSize};
-        fit.leastPixelSize = (pixelSize * 2 + 2) / 3;
+        fit.leastPixelSize =
+            text.leastCharacterSize > 0.0f
+                ? std::min(pixelSize,
+                           static_cast<int>(std::ceil(text.leastCharacterSize / unitsPerPixel)))
+                : (pixelSize * 2 + 2) / 3;
         block = texts_->GetFitted(text.text, pixelSize, 1, fit);
     } else {
         block = texts_->Get(text.text, pixelSize, 1, 0);
@@ -135,7 +139,10 @@ void WorldDrawer::DrawText(const engine::TextMesh& text) const {
     quad.xEdge = Axis(m, 0) * (static_cast<float>(block.size.x) * unitsPerPixel * pixelsPerUnit_);
     quad.yEdge = Axis(m, 1) * (static_cast<float>(block.size.y) * unitsPerPixel * pixelsPerUnit_);
     quad.origin = ToScreen(glm::vec3(m[3])) - (quad.xEdge + quad.yEdge) * 0.5f;
-    if (probe_) probe_->BeforeWorldText(text, quad, text.color);
+    if (probe_)
+        probe_->BeforeWorldText(text, quad, text.color,
+                                static_cast<float>(block.shownPixelSize) * unitsPerPixel *
+                                    pixelsPerUnit_ * glm::length(Axis(m, 1)));
     painter_->Draw(block.texture, quad, text.color);
 }
 

@@ -14,7 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/UiDrawer.h"
 #include "platform/web/PageBridge.h"
@@ -22,10 +26,15 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
+#include "src/data/Texts.h"
+#include "src/frontend/SettingsPanel.h"
+#include "src/hud/HandLayout.h"
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
+#include "src/sound/GameSound.h"
+#include "src/sound/Haptics.h"
 
 namespace {
 
@@ -48,6 +57,36 @@ nlohmann::json NearestFreeItem(const Body& me) {
     if (!nearest) return nullptr;
     const glm::vec3 p = nearest->transform().position();
     return {{"x", p.x}, {"y", p.y}};
+}
+
+// The nearest rival, to steer into for a hit.
+nlohmann::json NearestRival(const Body& me) {
+    const MapManager* map = MapManager::instance;
+    if (!map) return nullptr;
+    const glm::vec3 from = me.transform().position();
+    const Body* nearest = nullptr;
+    float best = 0.0f;
+    for (const Body* body : map->gameBodyList) {
+        if (body == &me) continue;
+        const glm::vec3 d = body->transform().position() - from;
+        const float d2 = d.x * d.x + d.y * d.y;
+        if (!nearest || d2 < best) {
+            nearest = body;
+            best = d2;
+        }
+    }
+    if (!nearest) return nullptr;
+    const glm::vec3 p = nearest->transform().position();
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+// CSS pixels a canvas pixel: the backing store may be smaller or larger than the CSS size.
+float CssPerPixel(sdl::SdlPlatform& platform) {
+    glm::ivec2 output{1};
+    glm::ivec2 window{1};
+    SDL_GetRendererOutputSize(platform.renderer(), &output.x, &output.y);
+    SDL_GetWindowSize(platform.window(), &window.x, &window.y);
+    return output.x > 0 ? static_cast<float>(window.x) / static_cast<float>(output.x) : 1.0f;
 }
 
 const char* Answer(const nlohmann::json& j) {
@@ -78,6 +117,28 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
                      {"skill", static_cast<int>(me->skillState)},
                      {"followers", me->ItemList.size()}};
         j["nearestItem"] = NearestFreeItem(*me);
+        j["nearestRival"] = NearestRival(*me);
+    }
+    // The settings as stored, and whether the panel is up.
+    engine::PrefsStore& prefs = engine::PrefsStore::Current();
+    const SettingsPanel* settings = scene ? SettingsPanel::Of(*scene) : nullptr;
+    j["settings"] = {{"open", settings && settings->open()},
+                     {"volume", GameSound::VolumePercent()},
+                     {"muted", GameSound::Muted()},
+                     {"vibration", Haptics::Enabled()},
+                     {"leftHanded", HandLayout::LeftHanded()},
+                     {"language", Texts::Code(Texts::Current())},
+                     {"hintsSeen", prefs.GetInt(SettingsPanel::kKeyHintsSeen, -1)}};
+    const HandLayout* layout = scene ? HandLayout::Of(*scene) : nullptr;
+    j["hudMirrored"] = layout && layout->mirrored();
+    // The names over the Bodies, as drawn: CSS pixels of their font.
+    const engine::Camera* camera = engine::Camera::main();
+    web::WebRun* web = web::CurrentRun();
+    if (const Body* me = MapManager::myBody.get(); me && me->nameText && camera && web) {
+        const float pixels =
+            me->nameText->characterSize * camera->pixelsPerUnit() *
+            glm::length(glm::vec3(me->nameText->transform().localToWorldMatrix()[1]));
+        j["namePx"] = pixels * CssPerPixel(web->platform());
     }
     if (const UIManager* hud = UIManager::instance) {
         const MapManager* map = MapManager::instance;
@@ -106,7 +167,19 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_rect(const char* name) {
     SDL_GetRendererOutputSize(platform.renderer(), &output.x, &output.y);
     SDL_GetWindowSize(platform.window(), &window.x, &window.y);
     const SDL_Rect r = sdl::ToWindowRect(sdl::UiDrawer::RectQuad(*rect), output, window);
-    return Answer({{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}});
+    nlohmann::json j = {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+    // A text's font (its own, or its label's) in CSS pixels, as asked before any fitting.
+    const engine::Text* text = o->GetComponent<engine::Text>();
+    if (!text) {
+        if (const engine::Transform* label = o->transform().Find("Label"))
+            text = label->gameObject().GetComponent<engine::Text>();
+    }
+    if (text) {
+        const glm::mat4& m = text->transform().localToWorldMatrix();
+        j["fontPx"] = static_cast<float>(text->fontSize) * glm::length(glm::vec2(m[1])) *
+                      static_cast<float>(window.x) / static_cast<float>(std::max(output.x, 1));
+    }
+    return Answer(j);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* swarm_frame_stats() {

@@ -7,8 +7,12 @@
 #include "engine/core/Log.h"
 #include "platform/web/PageBridge.h"
 #include "platform/web/WebRun.h"
+#include "platform/web/WebVibration.h"
 
 int main() {
+    // For the whole run, as the page is.
+    static web::WebVibration vibration;
+    engine::Vibration::SetCurrent(&vibration);
     const web::PageSettings settings = web::PageSettings::FromQuery(web::PageQuery());
     std::string error;
     std::unique_ptr<web::WebRun> run = web::WebRun::Start(settings, error);

@@ -27,6 +27,7 @@
 #include "src/match/MatchView.h"
 #include "src/replay/MatchInput.h"
 #include "src/sound/GameSound.h"
+#include "src/sound/Haptics.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -148,13 +149,15 @@ void Body::Update() {
     if (groupStyle == GroupStyle::snakeLine) SnakeLineFollow();
 }
 
+// The name clear of the defend circle's rim, the health bar clear of the name (12 CSS pixels
+// tall on a phone).
 void Body::UpdateNameText() {
     const glm::vec3 p = transform().position();
     const engine::Rot identity;
     if (nameText)
-        nameText->transform().SetPositionAndRot(p + glm::vec3(0.0f, -1.3f, 0.0f), identity);
+        nameText->transform().SetPositionAndRot(p + glm::vec3(0.0f, -1.5f, 0.0f), identity);
     if (engine::GameObject* bar = healthBar.get())
-        bar->transform().SetPositionAndRot(p + glm::vec3(-0.5f, -1.7f, 0.0f), identity);
+        bar->transform().SetPositionAndRot(p + glm::vec3(-0.5f, -2.05f, 0.0f), identity);
 }
 
 // ---- movement -------------------------------------------------------------------------------
@@ -217,7 +220,10 @@ void Body::ChangeHealth(float add) {
     if (engine::GameObject* inner = healthInbar.get())
         inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
     if (MatchView* view = isMyBody ? View() : nullptr) view->UpdateHealBar(healthPart);
-    if (isMyBody && add < 0.0f) GameSound::Play(Sfx::hit);
+    if (isMyBody && add < 0.0f) {
+        GameSound::Play(Sfx::hit);
+        Haptics::Play(Haptics::Feel::hit);
+    }
     if (bodyCurrentHealth <= 0.0f) Die();
 }
 
@@ -225,6 +231,7 @@ void Body::Die() {
     isDead_ = true;
     if (!isMyBody) GameSound::Play(Sfx::death);  // the player's own end is the look's to sound
     if (isMyBody) {
+        Haptics::Play(Haptics::Feel::death);
         engine::Log::Line("my body is over");
         GameData::isMybodyDeath = true;
         if (MapManager::instance) MapManager::instance->RemoveBody(this);

@@ -7,6 +7,7 @@
 #include "src/look/BodyLook.h"
 #include "src/look/MatchEffects.h"
 #include "src/sound/GameSound.h"
+#include "src/sound/Haptics.h"
 
 namespace {
 const glm::vec4 kFree{1.0f, 1.0f, 1.0f, 0.9f};
@@ -30,6 +31,7 @@ void ItemLook::LateUpdate() {
     if (owner && owner->isMyBody) {
         const bool stolen = shown_ != nullptr;
         GameSound::Play(stolen ? Sfx::steal : Sfx::capture);
+        Haptics::Play(Haptics::Feel::capture);
         if (stolen && effects) effects->Steal(transform().position());
     }
     Show(owner);

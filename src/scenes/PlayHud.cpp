@@ -15,6 +15,7 @@
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/RankBar.h"
 #include "src/data/TextLabel.h"
+#include "src/hud/HandLayout.h"
 #include "src/hud/SkillBar.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoyStickManager.h"
@@ -34,6 +35,8 @@ using namespace scenes::ui;
 namespace {
 
 constexpr int kRankRows = 10;
+// 17 units: 12 CSS pixels on a phone 390 pixels high, the least a fitted text shrinks to.
+constexpr int kLeastFont = 17;
 // The ring (200 units) and a margin for a thumb that lands just beside it.
 constexpr float kHoldReach = 260.0f;
 
@@ -105,13 +108,14 @@ void BuildSkills(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     };
     SkillBar& bar = canvas.AddComponent<SkillBar>();
     bar.hud = &hud;
-    float x = -360.0f;
+    // 24 units apart: 17 CSS pixels on a phone 390 pixels high, room for a thumb that misses.
+    float x = -390.0f;
     std::size_t i = 0;
     for (const Skill& skill : skills) {
         SkillBar::Slot& slot = bar.slots.at(i);
         GameObject& o =
             Widget(scene, canvas, skill.name, {{1, 0}, {0.5f, 0.5f}, {84, 84}, {x, 70}});
-        x += 96.0f;
+        x += 108.0f;
         slot.icon = &AddImage(o, skill.icon);
         engine::Button& button = o.AddComponent<engine::Button>();
         SkillBar* target = &bar;
@@ -201,7 +205,9 @@ void BuildRanking(engine::Scene& scene, GameObject& canvas, UIManager& hud) {
     for (int i = 0; i < kRankRows; ++i) {
         GameObject& row = Widget(scene, panel, "RankRow",
                                  {{0, 1}, {0, 1}, {220, 26}, {0, -26.0f * static_cast<float>(i)}});
-        AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle);
+        // Shrinks no further than 12 CSS pixels on a phone 390 pixels high.
+        AddLine(row, "", 20, engine::TextAnchor::MiddleLeft, engine::TextFit::ShrinkLineCutMiddle)
+            .minFontSize = kLeastFont;
     }
     hud.leadershipPanel = &panel;
 }
@@ -226,6 +232,7 @@ RankBar& BuildRankRow(engine::Scene& scene, GameObject& parent, int index) {
     for (const Column& c : columns) {
         GameObject& o = Widget(scene, row, c.name, {{0, 0.5f}, {0, 0.5f}, {c.width, 44}, {c.x, 0}});
         *c.field = &AddLine(o, "", 24, engine::TextAnchor::MiddleLeft);
+        (*c.field)->minFontSize = kLeastFont;
         (*c.field)->color = kPaper;
     }
     GameObject& coin = Widget(scene, row, "Coin", {{0, 0.5f}, {0, 0.5f}, {28, 28}, {466, 0}});
@@ -321,7 +328,7 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
     float x = -kButtonStep * static_cast<float>(std::size(actions) - 1) / 2.0f;
     for (const Action& action : actions) {
         GameObject& o =
-            Widget(scene, panel, action.name, {{0.5f, 0}, {0.5f, 0}, {220, 64}, {x, 16}});
+            Widget(scene, panel, action.name, {{0.5f, 0}, {0.5f, 0}, {220, 68}, {x, 16}});
         engine::Button& button = AddButton(scene, o, "UI/Button", action.label);
         auto press = action.press;
         button.onClick.AddListener([target, press] { press(*target); });
@@ -347,6 +354,8 @@ UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     BuildHintPanel(scene, canvas);
     BuildGameoverPanel(scene, canvas, hud);
     hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring
+    // Last: a pass over what was built, for a left-handed player.
+    canvas.AddComponent<HandLayout>().Capture();
     return hud;
 }
 

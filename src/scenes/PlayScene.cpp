@@ -100,6 +100,9 @@ void BuildBody(GameObject& root) {
     body.nameText = &label.AddComponent<engine::TextMesh>();
     body.nameText->color = {1, 1, 1, 1};
     body.nameText->maxWidth = 5.0f;  // a long name shrinks, then is cut, over its Body
+    // 0.63 units are 12.3 CSS pixels on a phone 390 pixels high.
+    body.nameText->characterSize = 0.66f;
+    body.nameText->leastCharacterSize = 0.63f;
 
     GameObject& bar = scene.CreateObject("HealthBar", &root.transform());
     auto& back = bar.AddComponent<engine::SpriteRenderer>();

@@ -12,10 +12,12 @@
 #include "src/data/PlayerData.h"
 #include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/DisplayItem.h"
+#include "src/frontend/SettingsPanel.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
 #include "src/look/UiFlight.h"
 #include "src/scenes/HintsUi.h"
+#include "src/scenes/SettingsUi.h"
 #include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
 
@@ -47,6 +49,7 @@ void BuildTile(GameObject& root) {
     GameObject& name =
         Widget(scene, root, "Name", {{0.5f, 0.5f}, {0.5f, 0.5f}, {130, 26}, {0, -30}});
     item.nameText = &AddLine(name, "", 20);
+    item.nameText->minFontSize = 17;  // 12 CSS pixels on a phone 390 pixels high
     item.nameText->color = kInk;
     // The price on the tile's lower band, beside a coin.
     GameObject& tag = Widget(scene, root, "Price", {{0.5f, 0}, {0.5f, 0}, {124, 28}, {0, 18}});
@@ -89,7 +92,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
     shop.purchaseBurst = &burst;
 
     GameObject& buy =
-        Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {-210, 14}});
+        Widget(scene, panel, "BuyButton", {{0.5f, 0}, {0.5f, 0}, {200, 68}, {-210, 14}});
     shop.buyButton = &AddButton(scene, buy, "UI/Button", TextId::shopBuy);
     shop.buyImage = buy.GetComponent<engine::Image>();
     GameObject& coin = Widget(scene, buy, "Coin", {{1, 0.5f}, {0, 0.5f}, {32, 32}, {14, 0}});
@@ -102,7 +105,7 @@ void BuildShop(engine::Scene& scene, GameObject& canvas, WelcomeUIManager& welco
     buy.SetActive(false);
 
     GameObject& close =
-        Widget(scene, panel, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {200, 64}, {230, 14}});
+        Widget(scene, panel, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {200, 68}, {230, 14}});
     engine::Button& closeButton = AddButton(scene, close, "UI/Button", TextId::shopClose);
     GameObject* layerPtr = &shopLayer;
     closeButton.onClick.AddListener([shopPtr, layerPtr] { shopPtr->CloseSkinPanel(*layerPtr); });
@@ -129,6 +132,9 @@ void BuildWelcome(engine::Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>().referenceHeight = 540.0f;
     WelcomeUIManager& welcome = canvas.AddComponent<WelcomeUIManager>();
+    SoundSwitch& sound = AddSoundSwitch(scene);
+    // Its own canvas, made now: drawn over everything of this one, the shop too.
+    SettingsPanel& settings = BuildSettingsPanel(scene, sound);
 
     GameObject& back = Backdrop(scene, canvas, "Background", glm::vec4(1.0f));
     back.GetComponent<engine::Image>()->sprite = "UI/Background";
@@ -143,13 +149,13 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.headButton = &AddButton(scene, head, "Character/js1", "");
 
     GameObject& name =
-        Widget(scene, canvas, "NameInput", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -34}});
+        Widget(scene, canvas, "NameInput", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 68}, {0, -34}});
     AddImage(name, "UI/Panel", {1, 1, 1, 0.95f});
     engine::InputField& field = name.AddComponent<engine::InputField>();
     // Any name a person types or pastes; the bound only keeps the save file readable.
     field.characterLimit = static_cast<int>(PlayerData::kMaxNameCharacters);
     GameObject& nameLabel =
-        Widget(scene, name, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {336, 48}, {0, 0}});
+        Widget(scene, name, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {336, 56}, {0, 0}});
     engine::Text& nameText = AddLine(nameLabel, "", 30);
     nameText.color = kInk;
     field.textComponent = &nameText;
@@ -163,11 +169,13 @@ void BuildWelcome(engine::Scene& scene) {
     welcome.battleButton = &BuildModeButton(scene, canvas, "BattleButton", 150, "UI/ButtonBattle",
                                             "UI/IconBattle", TextId::battleMode);
 
-    AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 48}, {24, -34}});
+    // 68 units: 48 CSS pixels on a phone 390 pixels high, the least a thumb hits surely.
+    AddSettingsButton(scene, canvas, settings, {{0, 0.5f}, {0, 0.5f}, {140, 68}, {24, 52}});
+    AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 68}, {24, -34}});
     AddHintsButton(scene, canvas, {{1, 0}, {1, 0}, {72, 72}, {-108, 24}});
 
     // Under the shop, which covers the whole screen while it is open.
-    AddSoundButton(scene, canvas, AddSoundSwitch(scene), {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
+    AddSoundButton(scene, canvas, sound, {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
 
     BuildShop(scene, canvas, welcome);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -110,6 +111,8 @@ void Walk(const engine::Transform& node, std::vector<const engine::Graphic*>& ou
     if (!object.activeInHierarchy()) return;
     for (const auto& owned : object.components()) {
         const auto* graphic = dynamic_cast<const engine::Graphic*>(owned.get());
+        // A bare Graphic only takes presses (a joystick's reach): nothing of it is drawn.
+        if (graphic && typeid(*graphic) == typeid(engine::Graphic)) continue;
         if (graphic && graphic->isActiveAndEnabled() && graphic->color.w > 0.0f)
             out.push_back(graphic);
     }
@@ -151,8 +154,10 @@ ScreenCheck::ScreenCheck(SDL_Renderer* renderer, const engine::Scene& scene)
     SDL_GetRendererOutputSize(renderer_, &screen_.x, &screen_.y);
 }
 
-std::vector<std::string> ScreenCheck::Run(sdl::SdlPlatform& platform, const engine::Scene& scene) {
+std::vector<std::string> ScreenCheck::Run(sdl::SdlPlatform& platform, const engine::Scene& scene,
+                                          std::optional<Sizes> sizes) {
     ScreenCheck check(platform.renderer(), scene);
+    check.sizes_ = sizes;
     platform.drawer().SetTextProbe(&check);
     platform.drawer().Draw(scene);
     SDL_RenderFlush(platform.renderer());
@@ -180,14 +185,15 @@ std::vector<Uint32> ScreenCheck::Behind(const engine::Rect& rect) const {
     return pixels;
 }
 
-void ScreenCheck::BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) {
+void ScreenCheck::BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour,
+                             float fontPixels) {
     // The frame so far, under the text's rect: what it is read against.
     const engine::Rect rect = Bounds(drawn);
-    texts_.push_back({&text, rect, colour, Behind(rect)});
+    texts_.push_back({&text, rect, colour, Behind(rect), fontPixels});
 }
 
 void ScreenCheck::BeforeWorldText(const engine::TextMesh& text, const sdl::Quad& drawn,
-                                  glm::vec4 colour) {
+                                  glm::vec4 colour, float fontPixels) {
     const engine::Rect rect = Bounds(drawn);
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
@@ -201,7 +207,7 @@ void ScreenCheck::BeforeWorldText(const engine::TextMesh& text, const sdl::Quad&
                                camera->pixelsPerUnit();
         box = engine::Rect{anchor - size * 0.5f, size};
     }
-    labels_.push_back({&text, rect, box, anchor, colour, Behind(rect)});
+    labels_.push_back({&text, rect, box, anchor, colour, Behind(rect), fontPixels});
 }
 
 std::vector<std::string> ScreenCheck::Faults() const {
@@ -256,12 +262,26 @@ void ScreenCheck::CheckText(const Drawn& d, std::vector<std::string>& faults) co
         faults.push_back("text leaves the screen: " + Describe(*d.text) + " " + Px(d.rect));
     if (const std::string poor = PoorContrast(d.behind, d.colour); !poor.empty())
         faults.push_back("text hard to read: " + Describe(*d.text) + poor);
+    CheckSize(Describe(*d.text), d.fontPixels, faults);
+}
+
+void ScreenCheck::CheckSize(const std::string& what, float fontPixels,
+                            std::vector<std::string>& faults) const {
+    if (!sizes_) return;
+    // Bucketed texture sizes round a font by a pixel either way.
+    const float css = fontPixels / sizes_->pixelsPerCss;
+    if (css + kSlack / sizes_->pixelsPerCss < sizes_->minText) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, " (%.1f CSS px, least %.0f)", css, sizes_->minText);
+        faults.push_back("text too small: " + what + buffer);
+    }
 }
 
 void ScreenCheck::CheckLabel(const Label& l, std::vector<std::string>& faults) const {
     const engine::Rect screen{{0, 0}, glm::vec2(screen_)};
     if (!Overlap(l.rect, screen)) return;  // a creature out of view
     const std::string what = PathOf(l.text->gameObject()) + " \"" + Shown(l.text->text) + "\"";
+    CheckSize("world " + what, l.fontPixels, faults);
     if (l.box && !Inside(l.rect, *l.box))
         faults.push_back("world text leaves its box: " + what + " drawn " + Px(l.rect) + " in " +
                          Px(*l.box));
@@ -304,6 +324,7 @@ void ScreenCheck::CheckButtons(std::vector<std::string>& faults) const {
     const std::vector<const engine::Graphic*> order = DrawOrder();
     const engine::Rect screen{{0, 0}, glm::vec2(screen_)};
     const std::size_t firstShown = FirstShown(order, screen_);
+    std::vector<std::pair<const engine::GameObject*, engine::Rect>> targets;
     for (std::size_t i = firstShown; i < order.size(); ++i) {
         const engine::GameObject& object = order[i]->gameObject();
         const auto* button = object.GetComponent<engine::Button>();
@@ -315,6 +336,16 @@ void ScreenCheck::CheckButtons(std::vector<std::string>& faults) const {
         const engine::Rect r = rect.worldRect();
         if (!Inside(r, screen))
             faults.push_back("button off the screen: " + PathOf(object) + " " + Px(r));
+        if (sizes_) {
+            const glm::vec2 css = r.size / sizes_->pixelsPerCss;
+            if (std::min(css.x, css.y) + kSlack < sizes_->minTarget) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, " (%.0fx%.0f CSS px, least %.0f)", css.x,
+                              css.y, sizes_->minTarget);
+                faults.push_back("button too small: " + PathOf(object) + buffer);
+            }
+            targets.emplace_back(&object, r);
+        }
         const glm::vec2 centre = r.center();
         for (std::size_t j = i + 1; j < order.size(); ++j) {
             const engine::GameObject& other = order[j]->gameObject();
@@ -329,6 +360,25 @@ void ScreenCheck::CheckButtons(std::vector<std::string>& faults) const {
         if (!hit || !Within(hit->transform(), object.transform()))
             faults.push_back("button does not take a press at its centre: " + PathOf(object) +
                              (hit ? " (" + PathOf(hit->gameObject()) + " does)" : ""));
+    }
+    // A thumb that misses one button must not land on the next.
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        for (std::size_t j = i + 1; j < targets.size(); ++j) {
+            const auto& [a, ra] = targets[i];
+            const auto& [b, rb] = targets[j];
+            if (Within(a->transform(), b->transform()) || Within(b->transform(), a->transform()))
+                continue;
+            const float gx = std::max(ra.min.x - rb.max().x, rb.min.x - ra.max().x);
+            const float gy = std::max(ra.min.y - rb.max().y, rb.min.y - ra.max().y);
+            const float css = std::max(gx, gy) / sizes_->pixelsPerCss;
+            if (css + kSlack < sizes_->minGap) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, " (%.0f CSS px apart, least %.0f)", css,
+                              sizes_->minGap);
+                faults.push_back("buttons too close: " + PathOf(*a) + " and " + PathOf(*b) +
+                                 buffer);
+            }
+        }
     }
 }
 

@@ -31,20 +31,32 @@ namespace sdltest {
 //   tall, centred on it), and on the screen where its box is; one wholly on the screen has the
 //   contrast of a text against its own creature and the floor (where another creature or name
 //   passes under it, it is not judged: the world moves). Labels may overlap the HUD.
+// On a phone (Sizes given) also, in CSS pixels:
+// - every visible text and world label is drawn at least minText tall (its font, after fitting);
+// - every button is at least minTarget wide and tall, and at least minGap from the next one.
 // What lies under the topmost full-screen layer (a dim overlay, the backdrop) counts as hidden.
 class ScreenCheck final : public sdl::TextProbe {
 public:
     static constexpr float kMinContrast = 4.5f;
 
+    struct Sizes {
+        float pixelsPerCss = 1.0f;  // the device pixel ratio the frame is drawn at
+        float minText = 12.0f;
+        float minTarget = 48.0f;
+        float minGap = 12.0f;
+    };
+
     // Draws the active scene once and returns one line per fault (none: the screen is fine).
-    static std::vector<std::string> Run(sdl::SdlPlatform& platform, const engine::Scene& scene);
+    static std::vector<std::string> Run(sdl::SdlPlatform& platform, const engine::Scene& scene,
+                                        std::optional<Sizes> sizes = std::nullopt);
 
     // WCAG 2 contrast ratio of two sRGB colours (components in [0, 1]).
     static float Contrast(glm::vec3 a, glm::vec3 b);
 
-    void BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour) override;
-    void BeforeWorldText(const engine::TextMesh& text, const sdl::Quad& drawn,
-                         glm::vec4 colour) override;
+    void BeforeText(const engine::Text& text, const sdl::Quad& drawn, glm::vec4 colour,
+                    float fontPixels) override;
+    void BeforeWorldText(const engine::TextMesh& text, const sdl::Quad& drawn, glm::vec4 colour,
+                         float fontPixels) override;
 
 private:
     struct Drawn {
@@ -52,6 +64,7 @@ private:
         engine::Rect rect;  // screen pixels, origin bottom-left
         glm::vec4 colour;
         std::vector<Uint32> behind;  // ARGB under the rect, clipped to the screen
+        float fontPixels;
     };
 
     struct Label {
@@ -61,6 +74,7 @@ private:
         glm::vec2 anchor;                 // the label's own point on the screen
         glm::vec4 colour;
         std::vector<Uint32> behind;
+        float fontPixels;
     };
 
     ScreenCheck(SDL_Renderer* renderer, const engine::Scene& scene);
@@ -72,12 +86,15 @@ private:
     void CheckText(const Drawn& d, std::vector<std::string>& faults) const;
     void CheckLabel(const Label& l, std::vector<std::string>& faults) const;
     void CheckButtons(std::vector<std::string>& faults) const;
+    void CheckSize(const std::string& what, float fontPixels,
+                   std::vector<std::string>& faults) const;
 
     SDL_Renderer* renderer_;
     const engine::Scene* scene_;
     glm::ivec2 screen_{0};
     std::vector<Drawn> texts_;
     std::vector<Label> labels_;
+    std::optional<Sizes> sizes_;
 };
 
 }  // namespace sdltest

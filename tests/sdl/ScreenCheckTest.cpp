@@ -41,8 +41,10 @@
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
 #include "src/frontend/DisplayItem.h"
+#include "src/frontend/SettingsPanel.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
+#include "src/hud/HandLayout.h"
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
@@ -140,8 +142,8 @@ public:
         engine::SceneManager::LoadSceneNow(scene);
         Frames(2);
     }
-    std::vector<std::string> Check() {
-        return ScreenCheck::Run(*window_, *engine::SceneManager::GetActiveScene());
+    std::vector<std::string> Check(std::optional<ScreenCheck::Sizes> sizes = std::nullopt) {
+        return ScreenCheck::Run(*window_, *engine::SceneManager::GetActiveScene(), sizes);
     }
     sdl::SdlPlatform& window() { return *window_; }
 
@@ -242,6 +244,19 @@ void Paused(ScreenFixture& s, bool longNames) {
     s.Frames(2);
 }
 
+// The settings over the welcome screen, and over the pause menu.
+void Settings(ScreenFixture& s, bool longNames) {
+    Welcome(s, longNames);
+    SettingsPanel::Of(*engine::SceneManager::GetActiveScene())->Open();
+    s.Frames(2);
+}
+
+void SettingsPaused(ScreenFixture& s, bool longNames) {
+    Paused(s, longNames);
+    SettingsPanel::Of(*engine::SceneManager::GetActiveScene())->Open();
+    s.Frames(2);
+}
+
 struct Screen {
     const char* name;
     std::function<void(ScreenFixture&, bool longNames)> show;
@@ -258,6 +273,8 @@ const Screen kScreens[] = {
     {"ResultsAsked", [](ScreenFixture& s, bool n) { Results(s, true, true, n); }},
     {"ResultsByClock", [](ScreenFixture& s, bool n) { Results(s, true, false, n); }},
     {"Paused", Paused},
+    {"Settings", Settings},
+    {"SettingsPaused", SettingsPaused},
 };
 
 // 16:9, 20:9 and 4:3, and the desktop windows the faults were first seen in.
@@ -307,6 +324,54 @@ INSTANTIATE_TEST_SUITE_P(
                "x" + std::to_string(size.y) + (language == Language::zh ? "" : "_en");
     });
 
+// A phone 844 x 390 CSS pixels at a device pixel ratio of 3, in both hands' layouts: besides the
+// check above, every text a player reads is at least 12 CSS pixels and every button at least 48,
+// with room between them.
+class PhoneScreen : public ::testing::TestWithParam<std::tuple<int, bool, int>> {
+protected:
+    void TearDown() override { Texts::Reset(); }
+};
+
+TEST_P(PhoneScreen, HasTextsAndTargetsForThumbs) {
+    ASSERT_TRUE(System().ok()) << System().error();
+    const Screen& screen = kScreens[std::get<0>(GetParam())];
+    const bool leftHanded = std::get<1>(GetParam());
+    const Language language = kLanguages[std::get<2>(GetParam())];
+    ScreenFixture fixture({2532, 1170});
+    ASSERT_TRUE(fixture.ok());
+    Texts::SetLanguage(language);
+    engine::PrefsStore::Current().SetInt(HandLayout::kKeyLeftHanded, leftHanded ? 1 : 0);
+    screen.show(fixture, true);
+    if (const HandLayout* layout = HandLayout::Of(*engine::SceneManager::GetActiveScene())) {
+        EXPECT_EQ(layout->mirrored(), leftHanded);
+    }
+    ScreenCheck::Sizes phone;
+    phone.pixelsPerCss = 3.0f;
+    for (const std::string& fault : fixture.Check(phone))
+        ADD_FAILURE() << screen.name << (leftHanded ? " left-handed" : "") << " in "
+                      << Texts::Code(language) << ": " << fault;
+    if (const char* dir = std::getenv("SWARM_SCREENSHOTS")) {
+        std::string error;
+        EXPECT_TRUE(fixture.window().SavePng(
+            std::filesystem::path(dir) /
+                (std::string(screen.name) + "-phone" + (leftHanded ? "-left" : "") +
+                 (language == Language::zh ? "" : "-en") + ".png"),
+            error))
+            << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phone, PhoneScreen,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kScreens))),
+                       ::testing::Bool(),
+                       ::testing::Range(0, static_cast<int>(std::size(kLanguages)))),
+    [](const ::testing::TestParamInfo<std::tuple<int, bool, int>>& p) {
+        return std::string(kScreens[std::get<0>(p.param)].name) +
+               (std::get<1>(p.param) ? "_left" : "") +
+               (kLanguages[std::get<2>(p.param)] == Language::zh ? "" : "_en");
+    });
+
 // The README's pictures, with everyday names, when SWARM_README_SHOTS names a folder: each
 // screen at 1280 x 720 (screenshot-NAME.png) and at 800 x 600 (screenshot-NAME-800x600.png).
 TEST(ReadmeScreens, AreWrittenWhenAsked) {
@@ -349,10 +414,11 @@ protected:
     }
     void TearDown() override { fixture.reset(); }
 
-    std::vector<std::string> Faults(std::function<void(engine::Scene&, GameObject&)> b) {
+    std::vector<std::string> Faults(std::function<void(engine::Scene&, GameObject&)> b,
+                                    std::optional<ScreenCheck::Sizes> sizes = std::nullopt) {
         build = std::move(b);
         fixture->Load("Fixture");
-        return fixture->Check();
+        return fixture->Check(sizes);
     }
 
     static GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name,
@@ -519,6 +585,78 @@ TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
             EXPECT_TRUE(faults.empty()) << c.fault << ":" << all;
         }
     }
+}
+
+// At one pixel a CSS pixel (the fixture's 960 x 540 canvas is one unit a pixel).
+TEST_F(ScreenCheckFaults, ReportsWhatIsTooSmallForAPhone) {
+    struct Case {
+        const char* fault;
+        const char* expected;  // "" for the repaired screen
+        std::function<void(engine::Scene&, GameObject&)> build;
+    };
+    const auto button = [](engine::Scene& s, GameObject& c, glm::vec2 size, glm::vec2 at) {
+        GameObject& b = Box(s, c, "Button", size, at);
+        Panel(b, kWhite);
+        b.AddComponent<engine::Button>();
+    };
+    const Case cases[] = {
+        {"a name field's text at 10 pixels", "text too small",
+         [](engine::Scene& s, GameObject& c) {
+             GameObject& field = Box(s, c, "NameInput", {320, 56}, {0, 0});
+             Panel(field, kWhite);
+             Label(Box(s, field, "Text", {300, 48}, {0, 0}), "Rival", 10, kInk);
+         }},
+        {"a long name shrunk below 12 pixels to fit", "text too small",
+         [](engine::Scene& s, GameObject& c) {
+             GameObject& field = Box(s, c, "NameInput", {320, 56}, {0, 0});
+             Panel(field, kWhite);
+             Label(Box(s, field, "Text", {300, 48}, {0, 0}), LongName("a long name"), 14, kInk)
+                 .fit = engine::TextFit::ShrinkLine;
+         }},
+        {"the same field's text at 14 pixels", "",
+         [](engine::Scene& s, GameObject& c) {
+             GameObject& field = Box(s, c, "NameInput", {320, 56}, {0, 0});
+             Panel(field, kWhite);
+             Label(Box(s, field, "Text", {300, 48}, {0, 0}), "Rival", 14, kInk);
+         }},
+        {"a name over a creature a third of a unit tall", "text too small",
+         [](engine::Scene& s, GameObject&) {
+             WorldName(s, "Rival", 5.0f, kDark).characterSize = 0.35f;
+         }},
+        {"a button 44 pixels tall", "button too small",
+         [button](engine::Scene& s, GameObject& c) {
+             button(s, c, {220, 44}, {0, 0});
+         }},
+        {"two skill buttons 8 pixels apart", "buttons too close",
+         [button](engine::Scene& s, GameObject& c) {
+             button(s, c, {84, 84}, {-46, 0});
+             button(s, c, {84, 84}, {46, 0});
+         }},
+        {"the same buttons 16 pixels apart", "",
+         [button](engine::Scene& s, GameObject& c) {
+             button(s, c, {84, 84}, {-50, 0});
+             button(s, c, {84, 84}, {50, 0});
+         }},
+    };
+    ScreenCheck::Sizes phone;
+    phone.pixelsPerCss = 1.0f;
+    for (const Case& c : cases) {
+        const std::vector<std::string> faults = Faults(c.build, phone);
+        std::string all;
+        for (const std::string& f : faults)
+            all += "\n  " + f;
+        if (*c.expected) {
+            EXPECT_TRUE(Says(faults, c.expected))
+                << c.fault << ": expected \"" << c.expected << "\", got:" << all;
+        } else {
+            EXPECT_TRUE(faults.empty()) << c.fault << ":" << all;
+        }
+    }
+    // Without the phone's sizes the same small button passes: the desktop's check is as it was.
+    EXPECT_FALSE(Says(Faults([button](engine::Scene& s, GameObject& c) {
+                          button(s, c, {220, 44}, {0, 0});
+                      }),
+                      "too small"));
 }
 
 TEST(ScreenCheckContrast, FollowsTheWcagFormula) {

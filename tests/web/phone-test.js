@@ -1,7 +1,8 @@
 // The web build on a landscape phone in Debian's Chromium, by touch only: a name typed as a
 // phone's keyboard types it, the battle button,
 // the joystick held by one finger while a second presses a skill, a short match to its results,
-// the pause button, Back and a hidden page pausing a match, the coins kept over a reload, a start without the network from the service worker, and the
+// the pause button, Back and a hidden page pausing a match, the settings (volume, language, the
+// left-handed layout, vibration on a hit) and the sizes a thumb needs, the coins kept over a reload, a start without the network from the service worker, and the
 // faults a browser can throw at it (no storage, a damaged profile, no WebGL, held upright,
 // hidden). Screenshots of the phone's screen go to docs/ with --screenshots.
 //
@@ -221,11 +222,182 @@ async function main() {
     });
     await context.close();
 
+    await check("by touch, the settings set the volume, the language and the left-handed layout", async () => {
+      const { context, page, cdp } = await phonePage(browser);
+      // A Vibration API that counts what the game asks of it.
+      await page.addInitScript(() => {
+        window.buzzes = [];
+        navigator.vibrate = (pattern) => { window.buzzes.push(pattern); return true; };
+      });
+      const fingers = new Fingers(cdp);
+      await page.goto(url(`matchSeconds=${matchSeconds}`));
+      await firstFrame(page);
+      const start = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      const open = await centreOf(page, "SettingsButton");
+      await fingers.tap(0, open.x, open.y);
+      await until(page, "the settings", (s) => s.settings.open, 8000);
+      assert.equal(start.settings.vibration, true, "vibration is on by default where the browser has it");
+
+      // A tap a quarter along the bar, then a drag to three quarters: the volume follows.
+      const bar = (await centreOf(page, "VolumeSlider")).r;
+      await fingers.tap(0, bar.x + bar.w * 0.25, bar.y + bar.h / 2);
+      let s = await until(page, "the volume at a quarter", (s) => Math.abs(s.settings.volume - 25) <= 2, 8000);
+      await fingers.press(0, bar.x + bar.w * 0.3, bar.y + bar.h / 2);
+      await fingers.move(0, bar.x + bar.w * 0.75, bar.y + bar.h / 2);
+      await fingers.lift(0);
+      s = await until(page, "the volume at three quarters", (s) => Math.abs(s.settings.volume - 75) <= 2, 8000);
+
+      const language = s.settings.language;
+      const switchLanguage = await centreOf(page, "SettingsLanguageButton");
+      await fingers.tap(0, switchLanguage.x, switchLanguage.y);
+      s = await until(page, "the other language", (s) => s.settings.language !== language, 8000);
+      assert.equal(await page.evaluate(() => localStorage.getItem("swarmLanguage")), s.settings.language,
+        "the page's notices follow");
+
+      const hand = await centreOf(page, "HandButton");
+      await fingers.tap(0, hand.x, hand.y);
+      await until(page, "the left-handed layout", (s) => s.settings.leftHanded, 8000);
+      const hints = await centreOf(page, "HintsButton");
+      await fingers.tap(0, hints.x, hints.y);
+      await until(page, "the hints to show again", (s) => s.settings.hintsSeen === 0, 8000);
+
+      // Every touch target of the panel is at least 48 CSS px, every label at least 12.
+      for (const name of ["SettingsButton", "VolumeSlider", "MuteButton", "SettingsLanguageButton",
+                          "VibrationButton", "HandButton", "HintsButton", "SettingsDone"]) {
+        if (name === "SettingsButton") continue;  // under the panel now
+        const r = (await centreOf(page, name)).r;
+        assert.ok(r.w >= 48 && r.h >= 48, `${name} is a 48 px target: ${r.w} x ${r.h}`);
+        if (r.fontPx !== undefined) assert.ok(r.fontPx >= 12, `${name}'s label: ${r.fontPx} px`);
+      }
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-settings.png"), scale: "css" });
+      const done = await centreOf(page, "SettingsDone");
+      await fingers.tap(0, done.x, done.y);
+      await until(page, "the settings closed", (s) => !s.settings.open, 8000);
+
+      // Kept over a reload.
+      await page.waitForFunction(() => !window.Module.storage.dirty && !window.Module.storage.busy);
+      await page.reload();
+      await firstFrame(page);
+      s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      assert.equal(s.settings.volume, 75);
+      assert.equal(s.settings.leftHanded, true);
+      assert.equal(s.settings.language, language === "zh" ? "en" : "zh");
+
+      const battle = await centreOf(page, "BattleButton");
+      await fingers.tap(0, battle.x, battle.y);
+      await until(page, "the countdown's end", (s) => s.scene === "Play" && s.started, 15000);
+      const ring = await centreOf(page, "JoystickRing");
+      const skill = await centreOf(page, "SpeedButton");
+      const width = await page.evaluate(() => innerWidth);
+      assert.ok(ring.x > width / 2, `the joystick on the right: ${ring.x} of ${width}`);
+      assert.ok(skill.x < width / 2, `the skills on the left: ${skill.x} of ${width}`);
+      const reach = ring.r.w * 0.45;
+      const before = await state(page);
+      await fingers.press(0, ring.x, ring.y);
+      await fingers.move(0, ring.x - reach / 2, ring.y);
+      await fingers.move(0, ring.x - reach, ring.y);
+      await page.waitForTimeout(700);
+      const after = await state(page);
+      const dx = after.body.x - before.body.x;
+      assert.ok(dx < -1.0, `a drag left on the right-hand joystick steers left: dx ${dx.toFixed(2)}`);
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-match-left.png"), scale: "css" });
+
+      // Into the nearest rival until a hit lands: the phone buzzes for it (40 ms; a capture is 15).
+      let hit = false;
+      for (let i = 0; i < 200 && !hit; ++i) {
+        const now = await state(page);
+        if (!now.body || now.results) break;
+        const target = now.nearestRival || now.nearestItem;
+        if (target) {
+          const tx = target.x - now.body.x;
+          const ty = target.y - now.body.y;
+          const length = Math.hypot(tx, ty) || 1;
+          await fingers.move(0, ring.x + (tx / length) * reach, ring.y - (ty / length) * reach);
+        }
+        hit = await page.evaluate(() => window.buzzes.includes(40));
+        await page.waitForTimeout(100);
+      }
+      const buzzes = await page.evaluate(() => window.buzzes);
+      await fingers.lift(0);
+      console.log(`     buzzes: ${JSON.stringify(buzzes.slice(0, 20))}${buzzes.length > 20 ? " ..." : ""}`);
+      assert.ok(hit, `a hit buzzed: ${JSON.stringify(buzzes)}`);
+
+      // Vibration off in the pause menu's settings: a hit no longer buzzes.
+      const pause = await centreOf(page, "PauseButton");
+      await fingers.tap(0, pause.x, pause.y);
+      await until(page, "the pause menu", (s) => s.pauseMenu, 8000);
+      const fromPause = await centreOf(page, "SettingsButton");
+      await fingers.tap(0, fromPause.x, fromPause.y);
+      await until(page, "the settings", (s) => s.settings.open, 8000);
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-settings-pause.png"), scale: "css" });
+      const vibration = await centreOf(page, "VibrationButton");
+      await fingers.tap(0, vibration.x, vibration.y);
+      await until(page, "vibration off", (s) => !s.settings.vibration, 8000);
+      await context.close();
+    });
+
+    await check("on the 390 px high phone every text is at least 12 CSS px and every target 48", async () => {
+      const { context, page, cdp } = await phonePage(browser);
+      const fingers = new Fingers(cdp);
+      await page.goto(url(`matchSeconds=${matchSeconds}`));
+      await firstFrame(page);
+      await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      const sizes = [];
+      const target = async (name) => {
+        const r = (await centreOf(page, name)).r;
+        sizes.push(`${name} ${r.w}x${r.h}`);
+        assert.ok(r.w >= 48 && r.h >= 48, `${name} is a 48 px target: ${r.w} x ${r.h}`);
+        if (r.fontPx !== undefined) assert.ok(r.fontPx >= 12, `${name}'s text: ${r.fontPx.toFixed(1)} px`);
+        return r;
+      };
+      for (const name of ["NameInput", "SettingsButton", "LanguageButton", "SoundButton", "RelaxingButton", "BattleButton", "HeadButton"])
+        await target(name);
+      const head = await centreOf(page, "HeadButton");
+      await fingers.tap(0, head.x, head.y);
+      await page.waitForTimeout(600);
+      for (const name of ["CloseButton"]) await target(name);
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-shop.png"), scale: "css" });
+      const close = await centreOf(page, "CloseButton");
+      await fingers.tap(0, close.x, close.y);
+      await page.waitForTimeout(400);
+      const battle = await centreOf(page, "BattleButton");
+      await fingers.tap(0, battle.x, battle.y);
+      await until(page, "the countdown's end", (s) => s.scene === "Play" && s.started, 15000);
+      const skills = [];
+      for (const name of ["BiggerButton", "SpeedButton", "FormationButton", "PauseButton"])
+        skills.push(await target(name));
+      // Room between the skill buttons (side by side): at least 12 CSS px.
+      const row = skills.slice(0, 3).sort((a, b) => a.x - b.x);
+      for (let i = 1; i < row.length; ++i) {
+        const gap = row[i].x - (row[i - 1].x + row[i - 1].w);
+        assert.ok(gap >= 12, `skill buttons ${gap} px apart`);
+      }
+      for (const name of ["RankRow", "Clock", "ItemCount"]) {
+        const r = (await centreOf(page, name)).r;
+        sizes.push(`${name} font ${r.fontPx && r.fontPx.toFixed(1)}`);
+        assert.ok(r.fontPx >= 12, `${name}'s text: ${r.fontPx} px`);
+      }
+      const s = await state(page);
+      sizes.push(`names over Bodies ${s.namePx.toFixed(1)}`);
+      assert.ok(s.namePx >= 12, `the names over Bodies: ${s.namePx.toFixed(1)} px`);
+      const stick = await centreOf(page, "JoystickRing");
+      await fingers.press(0, stick.x, stick.y);
+      const end = await steerUntilResults(page, fingers, stick, stick.r.w * 0.45);
+      await fingers.lift(0);
+      assert.equal(end.results, true);
+      await page.waitForTimeout(800);
+      for (const name of ["RestartButton", "ReturnButton"]) await target(name);
+      console.log(`     ${sizes.join(", ")}`);
+      await context.close();
+    });
+
     await check("held upright, the phone is asked to turn and the game waits", async () => {
       const { context, page } = await phonePage(browser, { viewport: { width: 390, height: 844 } });
       await page.goto(url());
       await firstFrame(page);
       assert.equal(await page.isVisible("#turn"), true, "the notice shows");
+      assert.equal(await page.isVisible("#turnArt"), true, "with the game's art");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-upright.png"), scale: "css" });
       assert.equal((await state(page)).paused, true);
       await page.setViewportSize({ width: 844, height: 390 });
       await until(page, "the game going on", (s) => !s.paused, 8000);

@@ -68,9 +68,9 @@ TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
     ASSERT_EQ(MapManager::instance->gameBodyList.size(), 4u);
     for (const Body* b : MapManager::instance->gameBodyList) {
         const glm::vec3 p = b->transform().position();
-        EXPECT_EQ(b->nameText->transform().position(), p + glm::vec3(0.0f, -1.3f, 0.0f))
+        EXPECT_EQ(b->nameText->transform().position(), p + glm::vec3(0.0f, -1.5f, 0.0f))
             << b->playerName;
-        EXPECT_EQ(b->healthBar->transform().position(), p + glm::vec3(-0.5f, -1.7f, 0.0f))
+        EXPECT_EQ(b->healthBar->transform().position(), p + glm::vec3(-0.5f, -2.05f, 0.0f))
             << b->playerName;
     }
 }
