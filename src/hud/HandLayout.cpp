@@ -14,8 +14,10 @@
 namespace {
 
 // The thumbs' widgets; everything else (bars, clock, board, pause) keeps its side.
-constexpr std::array<const char*, 6> kSwapped{"JoystickRing", "JoystickBase", "BiggerButton",
-                                              "SpeedButton",  "ThrowButton",  "FormationButton"};
+// The first-run hint stands over the skills, so it goes where they go.
+constexpr std::array<const char*, 7> kSwapped{"JoystickRing", "JoystickBase", "BiggerButton",
+                                              "SpeedButton",  "ThrowButton",  "FormationButton",
+                                              "FirstRunHint"};
 
 engine::GameObject* FindUnder(engine::Transform& root, const char* name) {
     for (engine::Transform* child : root.children()) {

@@ -15,16 +15,18 @@ using namespace scenes::ui;
 
 FirstRunHints& BuildHintPanel(engine::Scene& scene, GameObject& canvas) {
     FirstRunHints& hints = canvas.AddComponent<FirstRunHints>();
-    // Right-aligned above the skills (their tops at 112): at 4:3 it still ends right of the
-    // joystick's reach, and below the ranking board.
+    // Right-aligned above the skills (their tops at 112), a thumb's gap over them: at 4:3 it still
+    // ends right of the joystick's reach, and below the ranking board. 68 units tall: a tap
+    // dismisses it, so it is a touch target of 48 CSS pixels on a phone. Pivoted at its middle,
+    // so the left-handed layout mirrors it without moving its text.
     GameObject& panel =
-        Widget(scene, canvas, "FirstRunHint", {{1, 0}, {1, 0}, {370, 60}, {-16, 126}});
+        Widget(scene, canvas, "FirstRunHint", {{1, 0}, {0.5f, 0}, {370, 68}, {-16 - 185, 138}});
     AddImage(panel, "UI/PanelDark");
     engine::Button& button = panel.AddComponent<engine::Button>();
     FirstRunHints* target = &hints;
     button.onClick.AddListener([target] { target->Dismiss(); });
     GameObject& label =
-        Widget(scene, panel, "HintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {350, 52}, {0, 0}});
+        Widget(scene, panel, "HintText", {{0.5f, 0.5f}, {0.5f, 0.5f}, {350, 56}, {0, 0}});
     engine::Text& text = AddLine(label, TextId::hintFollow, 22);
     text.color = kYellow;
     hints.panel = &panel;

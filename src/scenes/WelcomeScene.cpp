@@ -172,7 +172,7 @@ void BuildWelcome(engine::Scene& scene) {
     // 68 units: 48 CSS pixels on a phone 390 pixels high, the least a thumb hits surely.
     AddSettingsButton(scene, canvas, settings, {{0, 0.5f}, {0, 0.5f}, {140, 68}, {24, 52}});
     AddLanguageButton(scene, canvas, {{0, 0.5f}, {0, 0.5f}, {140, 68}, {24, -34}});
-    AddHintsButton(scene, canvas, {{1, 0}, {1, 0}, {72, 72}, {-108, 24}});
+    AddHintsButton(scene, canvas, {{1, 0}, {1, 0}, {72, 72}, {-116, 24}});
 
     // Under the shop, which covers the whole screen while it is open.
     AddSoundButton(scene, canvas, sound, {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
