@@ -14,6 +14,7 @@
 #include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
+#include "src/replay/Playback.h"
 
 namespace replay {
 
@@ -238,6 +239,7 @@ void Watch(Replay replay) {
     State& s = S();
     s.watched = std::move(replay);
     s.recordingOpen = false;
+    playback::Reset();
 }
 
 void StopWatching() {
