@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "app/DemoScene.h"
+#include "app/ReplayRun.h"
 #include "engine/core/SceneManager.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
@@ -21,6 +22,7 @@ void RegisterGameScenes(const Options& options) {
                                                      : scenes::JoystickKind::move;
     scenes::RegisterPlayScene(play);
     RegisterDemoScene();
+    OfferStoredReplays();
 }
 
 void ResetGameState(const Options& o, std::uint64_t seed) {

@@ -9,6 +9,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
 #include "src/replay/MatchInput.h"
+#include "src/scenes/ReplayList.h"
 
 namespace app {
 
@@ -26,6 +27,24 @@ void StoreClosed(const replay::Replay& r) {
 }
 
 constexpr std::string_view kExtension = ".swrp";
+
+std::vector<scenes::ReplayEntry> ListForWelcome() {
+    std::vector<scenes::ReplayEntry> out;
+    for (const StoredReplay& r : ListReplays())
+        out.push_back({r.file.string(), r.startedAt, r.mode, r.place, r.followers});
+    return out;
+}
+
+bool OpenForWatching(const std::string& file, std::string& error) {
+    LoadedReplay loaded = LoadReplay(file);
+    if (!loaded.replay) {
+        error = loaded.error;
+        engine::Log::Line("replay: " + file + ": " + error);
+        return false;
+    }
+    replay::Watch(std::move(*loaded.replay));
+    return true;
+}
 
 }  // namespace
 
@@ -132,6 +151,10 @@ bool StoreReplay(const replay::Replay& r) {
     for (std::size_t i = 0; i + kKeptReplays < kept.size(); ++i)
         std::filesystem::remove(kept[i], ec);
     return true;
+}
+
+void OfferStoredReplays() {
+    scenes::SetReplaySource(&ListForWelcome, &OpenForWatching);
 }
 
 std::vector<StoredReplay> ListReplays() {

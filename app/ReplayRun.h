@@ -40,4 +40,7 @@ struct StoredReplay {
 // Newest first; files that do not read are left out.
 std::vector<StoredReplay> ListReplays();
 
+// The welcome screen's list and its opening of one (watched from the next match scene built).
+void OfferStoredReplays();
+
 }  // namespace app

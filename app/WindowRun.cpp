@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/GameScenes.h"
+#include "app/ReplayRun.h"
+#include "app/ReplayWatch.h"
 #include "app/Services.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,6 +29,9 @@
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
 #include "src/input/JoystickMove.h"
+#include "src/replay/MatchInput.h"
+#include "src/scenes/PlayScene.h"
+#include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"
 
 namespace app {
@@ -48,6 +53,22 @@ void SteerWithKeys(float angle360) {
 // A person starts at the welcome screen unless --scene says otherwise.
 const char* WindowStartScene(const Options& o) {
     return o.sceneGiven ? StartScene(o) : scenes::kWelcomeSceneName;
+}
+
+// --replay FILE: the match watched, else the welcome screen with the reason it is not (also on
+// stderr).
+const char* WatchOrStart(const Options& o) {
+    if (!o.replay) return WindowStartScene(o);
+    LoadedReplay loaded = LoadReplay(*o.replay);
+    if (!loaded.replay) {
+        std::fprintf(stderr, "swarm-arena: replay %s: %s\n", o.replay->c_str(),
+                     loaded.error.c_str());
+        scenes::ShowReplayNotice(
+            Texts::Formatted(TextId::replayRefused, {{Slot::reason, loaded.error}}));
+        return scenes::kWelcomeSceneName;
+    }
+    replay::Watch(std::move(*loaded.replay));
+    return scenes::kPlaySceneName;
 }
 
 sdl::WindowSettings SettingsFor(const Options& o) {
@@ -80,7 +101,8 @@ int RunScreenshot(const Options& o, engine::Engine& engine, sdl::SdlPlatform& pl
     for (std::uint64_t i = 0; i < o.frames && !platform.quitRequested(); ++i) {
         // Presented, so the renderer's queued commands do not pile up over the run.
         if (i > 0) platform.Present();
-        engine.Frame(engine::Time::kDefaultStep);
+        if (!WatchFrame(engine, engine::Time::kDefaultStep))
+            engine.Frame(engine::Time::kDefaultStep);
     }
     SDL_RenderFlush(platform.renderer());
     const double frameMs = Milliseconds(Clock::now() - start) /
@@ -109,7 +131,8 @@ void RunInteractive(engine::Engine& engine, sdl::SdlPlatform& platform) {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!platform.quitRequested()) {
         const Uint64 now = SDL_GetPerformanceCounter();
-        engine.MeasuredFrame(static_cast<double>(now - last) / frequency);
+        const double real = static_cast<double>(now - last) / frequency;
+        if (!WatchFrame(engine, real)) engine.MeasuredFrame(real);
         last = now;
         platform.Present();
         if (platform.minimised()) {
@@ -167,7 +190,7 @@ int RunWindow(const Options& options) {
     }
     engine::Engine engine(*platform);
     RegisterGameScenes(options);
-    if (!engine::SceneManager::LoadSceneNow(WindowStartScene(options))) {
+    if (!engine::SceneManager::LoadSceneNow(WatchOrStart(options))) {
         std::fprintf(stderr, "swarm-arena: unknown scene '%s'\n", options.scene.c_str());
         return 2;
     }

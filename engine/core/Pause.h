@@ -9,7 +9,8 @@ namespace engine {
 // that lost the focus do not undo each other.
 class Pause {
 public:
-    enum class Holder : unsigned { player = 1u << 0, focus = 1u << 1 };
+    // playback: a watched replay between the frames it plays.
+    enum class Holder : unsigned { player = 1u << 0, focus = 1u << 1, playback = 1u << 2 };
 
     static void Hold(Holder holder, bool hold);
     static bool held() { return holders_ != 0; }

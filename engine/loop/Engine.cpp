@@ -23,7 +23,7 @@ void Engine::MeasuredFrame(double realSeconds) {
     Frame(static_cast<float>(std::clamp(realSeconds, 0.0, double{Time::kMaxMeasuredStep})));
 }
 
-void Engine::Frame(float unscaledStep) {
+void Engine::Frame(float unscaledStep, bool draw) {
     const bool paused = Pause::held();
     Time::Advance(std::clamp(unscaledStep, 0.0f, Time::kMaxStep), paused);
 
@@ -48,6 +48,7 @@ void Engine::Frame(float unscaledStep) {
     }
     SceneManager::ProcessPendingLoad();
 
+    if (!draw) return;
     if (Scene* scene = SceneManager::GetActiveScene()) platform_->Render(*scene);
 }
 

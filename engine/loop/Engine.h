@@ -14,8 +14,9 @@ public:
     // on has its physics world and routines.
     explicit Engine(Platform& platform);
 
-    // One frame of the given real duration (clamped to Time::kMaxStep).
-    void Frame(float unscaledStep);
+    // One frame of the given real duration (clamped to Time::kMaxStep). Undrawn: a frame of a
+    // replay's fast forward, which only the last of its frames shows.
+    void Frame(float unscaledStep, bool draw = true);
     // One frame of the real time measured since the last one (the window and the browser).
     void MeasuredFrame(double realSeconds);
     Platform& platform() const { return *platform_; }

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "app/GameScenes.h"
+#include "app/ReplayWatch.h"
 #include "app/Services.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,7 +114,7 @@ void WebRun::Frame() {
     restartClock_ = false;
     lastFrameMs_ = start;
     const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
-    engine_->MeasuredFrame(step);
+    if (!app::WatchFrame(*engine_, step)) engine_->MeasuredFrame(step);
     ShortenMatchClock();
     const double presentStart = emscripten_get_now();
     platform_->Present();

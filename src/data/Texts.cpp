@@ -96,6 +96,15 @@ constexpr std::array<KeyInfo, kIds> kTextKeys{{
     {TextId::skillThrow, "skill.throw", 0},
     {TextId::skillFormation, "skill.formation", 0},
     {TextId::hudFollowers, "hud.followers", 0},
+    {TextId::replayWatch, "results.watch", 0},
+    {TextId::replayLeave, "replay.leave", 0},
+    {TextId::replaySeeking, "replay.seeking", 0},
+    {TextId::replayRefused, "replay.refused", Bit(Slot::reason)},
+    {TextId::replaysOpen, "welcome.replays", 0},
+    {TextId::replaysTitle, "replays.title", 0},
+    {TextId::replaysNone, "replays.none", 0},
+    {TextId::replaysRow, "replays.row",
+     Bit(Slot::name) | Bit(Slot::reason) | Bit(Slot::place) | Bit(Slot::count)},
 }};
 
 constexpr bool KeysInOrder() {

@@ -82,6 +82,14 @@ enum class TextId : std::uint8_t {
     skillThrow,
     skillFormation,
     hudFollowers,  // what the follower counter counts
+    replayWatch,   // the results panel's button: the match just played, watched again
+    replayLeave,
+    replaySeeking,
+    replayRefused,  // a replay file that does not play, with the reason
+    replaysOpen,    // the welcome screen's button to the list of replays
+    replaysTitle,
+    replaysNone,
+    replaysRow,  // one kept replay: date, mode, place, followers
     count
 };
 

@@ -13,6 +13,7 @@
 #include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
+#include "src/replay/Playback.h"
 #include "src/replay/ReplayFile.h"
 
 namespace replay {
@@ -236,6 +237,7 @@ void Watch(Replay replay) {
     State& s = S();
     s.watched = std::move(replay);
     s.recordingOpen = false;
+    playback::Reset();
 }
 
 void StopWatching() {

@@ -23,8 +23,10 @@
 #include "src/input/JoystickRingPress.h"
 #include "src/input/Joysticks.h"
 #include "src/look/UiFlight.h"
+#include "src/replay/MatchInput.h"
 #include "src/scenes/HintsUi.h"
 #include "src/scenes/PlayScene.h"
+#include "src/scenes/ReplayHud.h"
 #include "src/scenes/UiBuild.h"
 
 namespace scenes {
@@ -321,14 +323,19 @@ void BuildGameoverPanel(engine::Scene& scene, GameObject& canvas, UIManager& hud
         void (*press)(UIManager&);
     };
     const Action actions[] = {
-        {"RestartButton", TextId::resultsAgain, [](UIManager& h) { h.RestartGame(); }},
+        {"RestartButton", TextId::resultsAgain,
+         [](UIManager& h) {
+             replay::StopWatching();  // after a replay too, a match of one's own
+             h.RestartGame();
+         }},
+        {"WatchButton", TextId::replayWatch, [](UIManager&) { WatchAgain(); }},
         {"ReturnButton", TextId::resultsBack, [](UIManager& h) { h.GotoScens(0); }},
     };
-    constexpr float kButtonStep = 260.0f;
+    constexpr float kButtonStep = 200.0f;
     float x = -kButtonStep * static_cast<float>(std::size(actions) - 1) / 2.0f;
     for (const Action& action : actions) {
         GameObject& o =
-            Widget(scene, panel, action.name, {{0.5f, 0}, {0.5f, 0}, {220, 68}, {x, 16}});
+            Widget(scene, panel, action.name, {{0.5f, 0}, {0.5f, 0}, {184, 68}, {x, 16}});
         engine::Button& button = AddButton(scene, o, "UI/Button", action.label);
         auto press = action.press;
         button.onClick.AddListener([target, press] { press(*target); });

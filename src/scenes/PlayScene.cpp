@@ -30,6 +30,7 @@
 #include "src/replay/ReplayTap.h"
 #include "src/scenes/PauseOverlay.h"
 #include "src/scenes/PlayHud.h"
+#include "src/scenes/ReplayHud.h"
 #include "src/scenes/SoundUi.h"
 
 namespace scenes {
@@ -178,6 +179,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     cameraObject.AddComponent<CameraControl>();
 
     UIManager& hud = BuildPlayHud(scene, options.joystick);
+    // Between the HUD and the pause menu: over the one, under the other.
+    if (replay::Watching()) BuildReplayHud(scene);
     BuildPauseOverlay(scene, AddSoundSwitch(scene), hud.gameObject());
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
 

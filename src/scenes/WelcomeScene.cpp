@@ -16,7 +16,9 @@
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
 #include "src/look/UiFlight.h"
+#include "src/replay/MatchInput.h"
 #include "src/scenes/HintsUi.h"
+#include "src/scenes/ReplayList.h"
 #include "src/scenes/SettingsUi.h"
 #include "src/scenes/SoundUi.h"
 #include "src/scenes/UiBuild.h"
@@ -127,6 +129,7 @@ engine::Button& BuildModeButton(engine::Scene& scene, GameObject& canvas, const 
 }
 
 void BuildWelcome(engine::Scene& scene) {
+    replay::StopWatching();  // the welcome screen plays no replay: the next match is played
     scene.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
     scene.CreateObject("AndroidNativeManager").AddComponent<AndroidNativeManager>();
     GameObject& canvas = scene.CreateObject("Canvas");
@@ -178,6 +181,7 @@ void BuildWelcome(engine::Scene& scene) {
     AddSoundButton(scene, canvas, sound, {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
 
     BuildShop(scene, canvas, welcome);
+    BuildReplayList(scene, canvas);
 
     // Drawn after the shop, so the balance stays in sight while shopping.
     GameObject& coins = Widget(scene, canvas, "Coins", {{0, 1}, {0, 1}, {48, 48}, {24, -24}});

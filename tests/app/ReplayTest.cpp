@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 fs::path TempDir(const std::string& name) {
-    const fs::path dir =
+    fs::path dir =
         fs::temp_directory_path() / ("swarm-replay-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

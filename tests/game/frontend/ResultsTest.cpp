@@ -306,7 +306,7 @@ TEST_F(ResultsTest, ButtonsTakeInputOnlyAfterTheGraceTime) {
     Match(3);
     MapManager::myBody->ChangeHealth(-1000.0f);
     GameoverPanelManager& panel = *UIManager::instance->gameoverPanel;
-    ASSERT_EQ(panel.buttons.size(), 2u);
+    ASSERT_EQ(panel.buttons.size(), 3u);  // again, watch again, back
     int clicks = 0;
     for (engine::Button* b : panel.buttons)
         b->onClick.AddListener([&clicks] { ++clicks; });
@@ -322,7 +322,7 @@ TEST_F(ResultsTest, ButtonsTakeInputOnlyAfterTheGraceTime) {
         tap(*b);
     }
     Frames(20);  // 0.35 s: a press begins, and is released once the buttons take input
-    engine::Button& back = *panel.buttons[1];
+    engine::Button& back = *panel.buttons.back();
     back.OnPointerDown({});
     Frames(12);  // 0.55 s
     EXPECT_TRUE(back.interactable);
