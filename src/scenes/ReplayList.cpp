@@ -66,7 +66,7 @@ void ShowReplayNotice(std::string text) {
 
 void BuildReplayList(engine::Scene& scene, GameObject& canvas) {
     GameObject& open =
-        Widget(scene, canvas, "ReplaysButton", {{0, 0}, {0, 0}, {150, 56}, {24, 24}});
+        Widget(scene, canvas, "ReplaysButton", {{0, 0}, {0, 0}, {150, 68}, {24, 24}});
     engine::Button& openButton = AddButton(scene, open, "UI/Button", TextId::replaysOpen, 26);
 
     GameObject& layer = Backdrop(scene, canvas, "ReplaysPanel", {0.05f, 0.07f, 0.12f, 0.9f});

@@ -180,8 +180,9 @@ void BuildWelcome(engine::Scene& scene) {
     // Under the shop, which covers the whole screen while it is open.
     AddSoundButton(scene, canvas, sound, {{1, 0}, {1, 0}, {72, 72}, {-24, 24}});
 
-    BuildShop(scene, canvas, welcome);
+    // Both cover the screen while open, the shop over the replays' button.
     BuildReplayList(scene, canvas);
+    BuildShop(scene, canvas, welcome);
 
     // Drawn after the shop, so the balance stays in sight while shopping.
     GameObject& coins = Widget(scene, canvas, "Coins", {{0, 1}, {0, 1}, {48, 48}, {24, -24}});
