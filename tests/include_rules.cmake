@@ -2,7 +2,9 @@
 # and the Bodies reach the HUD only through MatchView, which keeps them free of include loops with
 # it.
 # cmake -DROOT=<source folder> -P include_rules.cmake
-set(rules "src/body>src/hud" "src/match>src/hud")
+# The platform layers implement the engine's services and know neither the game nor the app that
+# puts it together (the browser's app lives in app/web, beside the window's).
+set(rules "src/body>src/hud" "src/match>src/hud" "platform>app" "platform>src")
 set(broken "")
 foreach(rule IN LISTS rules)
   string(REPLACE ">" ";" pair "${rule}")
