@@ -48,7 +48,7 @@ serve-web: web
 # The web version in Debian's Chromium on a phone's viewport, by touch.
 web-test: web build
 	tools/web-test $(WEB_BUILD)/site
-	tests/web/same-match.sh $(BUILD)/swarm-arena $(WEB_BUILD)/platform/web/swarm-arena-node.js "1 2 3 4 5"
+	tests/web/same-match.sh $(BUILD)/swarm-arena $(WEB_BUILD)/app/web/swarm-arena-node.js "1 2 3 4 5"
 
 # clang-tidy (.clang-tidy) over every source in the build's compile_commands.json.
 lint: bootstrap configure

@@ -1,7 +1,10 @@
-# Fails when a game folder includes one that it must not know. The arena and the Bodies reach the
-# HUD only through MatchView, which keeps them free of include loops with it.
+# Fails when a game folder includes one that it must not know, or loads a scene itself. The arena
+# and the Bodies reach the HUD only through MatchView, which keeps them free of include loops with
+# it.
 # cmake -DROOT=<source folder> -P include_rules.cmake
-set(rules "src/body>src/hud" "src/match>src/hud")
+# The platform layers implement the engine's services and know neither the game nor the app that
+# puts it together (the browser's app lives in app/web, beside the window's).
+set(rules "src/body>src/hud" "src/match>src/hud" "platform>app" "platform>src")
 set(broken "")
 foreach(rule IN LISTS rules)
   string(REPLACE ">" ";" pair "${rule}")
@@ -33,7 +36,18 @@ foreach(layer IN ITEMS engine src platform app)
     endforeach()
   endforeach()
 endforeach()
+# One place decides every change of screen: the game loads scenes only in its screen flow; every
+# other part of it asks the flow.
+file(GLOB_RECURSE sources "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
+list(REMOVE_ITEM sources "${ROOT}/src/flow/ScreenFlow.cpp")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" lines REGEX "LoadScene")
+  if(lines)
+    file(RELATIVE_PATH name "${ROOT}" "${source}")
+    list(APPEND broken "${name}: loads a scene outside the screen flow (src/flow)")
+  endif()
+endforeach()
 if(broken)
   list(JOIN broken "\n  " text)
-  message(FATAL_ERROR "includes against the layering:\n  ${text}")
+  message(FATAL_ERROR "against the layering:\n  ${text}")
 endif()

@@ -71,6 +71,11 @@ int SceneManager::sceneCount() {
     return static_cast<int>(S().registry.size());
 }
 
+std::string_view SceneManager::SceneName(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return {};
+    return S().registry[static_cast<std::size_t>(buildIndex)].name;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     int index = IndexOf(name);
     if (index < 0) {

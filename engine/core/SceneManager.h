@@ -23,6 +23,8 @@ public:
     // as it is wiring, not state.
     static void SetEquipper(SceneEquipper equipper);
     static int sceneCount();
+    // The name registered at `buildIndex`; empty for an index out of range.
+    static std::string_view SceneName(int buildIndex);
 
     // Deferred. An unknown name or index is logged and changes nothing (returns false).
     static bool LoadScene(std::string_view name);

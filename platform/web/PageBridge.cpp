@@ -4,13 +4,9 @@
 
 #include <vector>
 
-#include "platform/web/WebRun.h"
-
 namespace web {
 
 namespace {
-
-WebRun* current = nullptr;
 
 EM_JS(int, PageQueryBytes, (), { return lengthBytesUTF8(location.search) + 1; });
 EM_JS(void, CopyPageQuery, (char* out, int size), { stringToUTF8(location.search, out, size); });
@@ -58,37 +54,4 @@ void ShowStartFailure(const std::string& reason) {
     PageStartFailed(reason.c_str());
 }
 
-WebRun* CurrentRun() {
-    return current;
-}
-
-void SetCurrentRun(WebRun* run) {
-    current = run;
-}
-
 }  // namespace web
-
-// Called by the page: a hidden page or a phone held upright pauses the game.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void swarm_set_hidden(int hidden) {
-    if (web::WebRun* run = web::CurrentRun()) run->SetHidden(hidden != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE void swarm_set_upright(int upright) {
-    if (web::WebRun* run = web::CurrentRun()) run->SetUpright(upright != 0);
-}
-
-// The page's editable element over a name field: its whole text after each change, and at the
-// end of the edit.
-EMSCRIPTEN_KEEPALIVE void swarm_text_entry(const char* text, int done) {
-    if (web::WebRun* run = web::CurrentRun()) run->EnterText(text ? text : "", done != 0);
-}
-
-// 1 when the game took the browser's Back (a match is on), 0 when the page should go back.
-EMSCRIPTEN_KEEPALIVE int swarm_back() {
-    web::WebRun* run = web::CurrentRun();
-    return run && run->Back() ? 1 : 0;
-}
-
-}  // extern "C"

@@ -4,8 +4,6 @@
 
 namespace web {
 
-class WebRun;
-
 // The page's address query ("?seed=7"), or empty.
 std::string PageQuery();
 // The page's state when the game starts; later changes come through swarm_set_hidden/upright.
@@ -17,9 +15,5 @@ std::string PageLanguage();
 void TellPageLanguage(const char* code);
 // Tells the page that the game cannot start, with SDL's reason; the page says it plainly.
 void ShowStartFailure(const std::string& reason);
-
-// The run the main loop and the page's calls (pause, test hook) act on, or null before it starts.
-WebRun* CurrentRun();
-void SetCurrentRun(WebRun* run);
 
 }  // namespace web

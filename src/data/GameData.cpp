@@ -1,12 +1,10 @@
 #include "src/data/GameData.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Url.h"
 #include "src/data/GameDataManager.h"
-#include "src/frontend/Common.h"
+#include "src/flow/ScreenFlow.h"
 #include "src/frontend/WelcomeUIManager.h"
 
 #include <algorithm>
@@ -168,7 +166,7 @@ bool GameData::IsCoinsEnough(int cost) {
 }
 
 void GameData::RestartGame() {
-    Common::RestartGame();
+    flow::Finished(flow::Finish::again);
 }
 
 void GameData::Rate() {

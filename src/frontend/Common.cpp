@@ -1,20 +1,18 @@
 #include "src/frontend/Common.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "src/flow/ScreenFlow.h"
 
 void Common::RestartGame() {
-    if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
-        engine::SceneManager::LoadScene(scene->name());
+    flow::Finished(flow::Finish::again);
 }
 
 void Common::GotoScenes(int index) {
-    engine::SceneManager::LoadScene(index);
+    flow::GoTo(index);
 }
 
 void Common::GotoScenes(const std::string& name) {
-    engine::SceneManager::LoadScene(name);
+    flow::GoTo(name);
 }
 
 void Common::ClosePanel(engine::GameObject& panel, bool parent) {

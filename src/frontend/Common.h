@@ -6,7 +6,8 @@ namespace engine {
 class GameObject;
 }
 
-// Scene changes and panel toggling shared by the welcome screen and the match HUD.
+// Scene changes (asked of the screen flow) and panel toggling shared by the welcome screen and the
+// match HUD.
 class Common {
 public:
     static void RestartGame();

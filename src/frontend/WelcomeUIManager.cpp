@@ -16,7 +16,7 @@
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
 #include "src/data/Texts.h"
-#include "src/frontend/Common.h"
+#include "src/flow/ScreenFlow.h"
 
 void WelcomeUIManager::Awake() {
     instance = this;
@@ -79,15 +79,15 @@ void WelcomeUIManager::InitButton() {
 
 void WelcomeUIManager::GotoGamePlay(GameMode mode) {
     GameData::gameMode = mode;
-    Common::GotoScenes(std::string("Play"));
+    flow::Finished(flow::Finish::startMatch);
 }
 
 void WelcomeUIManager::GotoScene(const std::string& name) {
-    Common::GotoScenes(name);
+    flow::GoTo(name);
 }
 
 void WelcomeUIManager::GotoScene(int index) {
-    Common::GotoScenes(index);
+    flow::GoTo(index);
 }
 
 void WelcomeUIManager::SetName() {

@@ -5,7 +5,7 @@
 #include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
-#include "src/frontend/Common.h"
+#include "src/flow/ScreenFlow.h"
 #include "src/match/MapManager.h"
 
 namespace {
@@ -63,7 +63,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::BackToWelcome() {
     // Still held until the scene goes at the end of this frame: no rule runs in between.
-    Common::GotoScenes(0);
+    flow::Finished(flow::Finish::back);
 }
 
 void PauseMenu::Show(bool shown) {

@@ -5,8 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,8 +16,8 @@
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/Texts.h"
+#include "src/flow/ScreenFlow.h"
 #include "src/frontend/AndroidNativeManager.h"
-#include "src/frontend/Common.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchResults.h"
 #include "src/replay/MatchInput.h"
@@ -78,15 +76,15 @@ void UIManager::ChangeState() {
 }
 
 void UIManager::RestartGame() {
-    GameData::RestartGame();
+    flow::Finished(flow::Finish::again);
 }
 
 void UIManager::GotoScens(const std::string& name) {
-    engine::SceneManager::LoadScene(name);
+    flow::GoTo(name);
 }
 
 void UIManager::GotoScens(int index) {
-    engine::SceneManager::LoadScene(index);
+    flow::GoTo(index);
 }
 
 // ---- course of the match --------------------------------------------------------------------

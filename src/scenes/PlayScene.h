@@ -1,5 +1,7 @@
 #pragma once
 
+#include "src/flow/ScreenFlow.h"
+
 namespace engine {
 struct Prefab;
 }  // namespace engine
@@ -7,7 +9,7 @@ struct Prefab;
 // The match scene, "Play", and the templates it copies.
 namespace scenes {
 
-inline constexpr const char* kPlaySceneName = "Play";
+inline constexpr const char* kPlaySceneName = flow::kPlayName;
 
 enum class JoystickKind { move, multitouch, pointer };
 

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "src/body/Body.h"
+#include "src/flow/ScreenFlow.h"
 #include "src/match/CameraControl.h"
 #include "src/match/MapManager.h"
 #include "src/replay/MatchInput.h"
@@ -155,7 +156,7 @@ void HideByName(engine::Scene& scene, const char* name) {
 
 void LeaveReplay() {
     replay::StopWatching();
-    engine::SceneManager::LoadScene(kWelcomeSceneName);
+    flow::Finished(flow::Finish::back);
 }
 
 void WatchAgain() {
@@ -168,7 +169,7 @@ void WatchAgain() {
     }
     if (!replay::RecordingClosed()) return;
     replay::Watch(replay::Recorded());
-    engine::SceneManager::LoadScene(kPlaySceneName);
+    flow::Finished(flow::Finish::again);
 }
 
 void BuildReplayHud(engine::Scene& scene) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "src/data/Texts.h"
+#include "src/flow/ScreenFlow.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/UiBuild.h"
 
@@ -93,7 +94,7 @@ void BuildReplayList(engine::Scene& scene, GameObject& canvas) {
             std::string error;
             if (S().open && S().open(file, error)) {
                 S().notice.clear();
-                engine::SceneManager::LoadScene(kPlaySceneName);
+                flow::Finished(flow::Finish::startMatch);
             } else {
                 say->text = Texts::Formatted(TextId::replayRefused, {{Slot::reason, error}});
             }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Plays the same headless matches with the desktop binary and with the web build's code under
-# Node (build-web/platform/web/swarm-arena-node.js) and compares their --json output byte for
+# Node (build-web/app/web/swarm-arena-node.js) and compares their --json output byte for
 # byte; make web-test runs it (see docs/web.md, "The same match").
 # usage: tests/web/same-match.sh [DESKTOP_BIN] [NODE_JS] [SEEDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 desktop="${1:-$root/build/swarm-arena}"
-web="${2:-$root/build-web/platform/web/swarm-arena-node.js}"
+web="${2:-$root/build-web/app/web/swarm-arena-node.js}"
 seeds="${3:-1 2 3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "app/web/WebRun.h"
 #include "engine/core/Log.h"
 #include "platform/web/PageBridge.h"
-#include "platform/web/WebRun.h"
 #include "platform/web/WebVibration.h"
 
 int main() {

@@ -1,4 +1,4 @@
-#include "platform/web/WebRun.h"
+#include "app/web/WebRun.h"
 
 #include <emscripten.h>
 

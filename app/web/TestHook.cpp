@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/web/WebRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
@@ -22,7 +23,6 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/UiDrawer.h"
 #include "platform/web/PageBridge.h"
-#include "platform/web/WebRun.h"
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/GameoverPanelManager.h"

@@ -75,4 +75,8 @@ private:
     int pageLanguage_ = -1;  // the language the page was last told of
 };
 
+// The run the main loop and the page's calls (pause, test hook) act on, or null before it starts.
+WebRun* CurrentRun();
+void SetCurrentRun(WebRun* run);
+
 }  // namespace web
