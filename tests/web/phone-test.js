@@ -372,7 +372,7 @@ async function main() {
         const gap = row[i].x - (row[i - 1].x + row[i - 1].w);
         assert.ok(gap >= 12, `skill buttons ${gap} px apart`);
       }
-      for (const name of ["RankRow", "Clock", "ItemCount"]) {
+      for (const name of ["RankRow", "Clock", "CountLabel", "CountNumber"]) {
         const r = (await centreOf(page, name)).r;
         sizes.push(`${name} font ${r.fontPx && r.fontPx.toFixed(1)}`);
         assert.ok(r.fontPx >= 12, `${name}'s text: ${r.fontPx} px`);
