@@ -34,14 +34,15 @@ namespace playback = replay::playback;
 constexpr double kDisplay = 1.0 / 60.0;
 
 // A recorded battle (a death among them) and the report of the match that made it.
-struct Recorded {
+// Made once for the suite. clang-tidy 14 takes the JSON member's constructor for one that may
+// throw; none of these does.
+struct Recorded {  // NOLINT(bugprone-exception-escape)
     fs::path dir;
     json report;
     replay::Replay replay;
 };
 
-Recorded Record() {
-    Recorded r;
+void Record(Recorded& r) {
     r.dir = fs::temp_directory_path() / ("swarm-watch-" + std::to_string(::getpid()));
     fs::remove_all(r.dir);
     fs::create_directories(r.dir);
@@ -54,7 +55,6 @@ Recorded Record() {
     app::LoadedReplay loaded = app::LoadReplay(file);
     EXPECT_TRUE(loaded.replay) << loaded.error;
     if (loaded.replay) r.replay = *loaded.replay;
-    return r;
 }
 
 // The replay watched in this process as the window watches it, a display frame at a time.
@@ -121,7 +121,10 @@ private:
 
 class ReplayWatch : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { recorded_ = new Recorded(Record()); }
+    static void SetUpTestSuite() {
+        recorded_ = new Recorded;
+        Record(*recorded_);
+    }
     static void TearDownTestSuite() {
         fs::remove_all(recorded_->dir);
         delete recorded_;
