@@ -20,14 +20,12 @@
 #include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerData.h"
-#include "src/data/Texts.h"
 #include "src/input/JoystickMove.h"
 #include "src/items/Item.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchEvents.h"
 #include "src/match/MatchView.h"
 #include "src/replay/MatchInput.h"
-#include "src/sound/GameSound.h"
-#include "src/sound/Haptics.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
@@ -44,8 +42,8 @@ MatchView* View() {
 
 namespace {
 
-// One reused buffer, with room for the longest name, made when the first Body wakes: a death in
-// the middle of a frame allocates nothing.
+// One reused buffer for the death's log line, with room for the longest name, made when the first
+// Body wakes: a death in the middle of a frame allocates nothing.
 std::string& DeathLine() {
     static std::string line;
     line.reserve(PlayerData::kMaxNameBytes + 32);
@@ -211,7 +209,7 @@ void Body::ChangePerDamageAndCircle() {
     refreshRate = originalRefreshRate - refreshRateFactor * n;
 }
 
-void Body::ChangeHealth(float add) {
+void Body::ChangeHealth(float add, Body* by) {
     // A Body whose death has been handled waits for its removal untouched: one death per Body.
     if (isDead_) return;
     bodyCurrentHealth += add;
@@ -219,28 +217,26 @@ void Body::ChangeHealth(float add) {
     if (denfendCircle) denfendCircle->color.w = healthPart;  // alpha
     if (engine::GameObject* inner = healthInbar.get())
         inner->transform().SetLocalScale({healthPart, 0.16f, 1.0f});
-    if (MatchView* view = isMyBody ? View() : nullptr) view->UpdateHealBar(healthPart);
-    if (isMyBody && add < 0.0f) {
-        GameSound::Play(Sfx::hit);
-        Haptics::Play(Haptics::Feel::hit);
+    if (add < 0.0f) {
+        MatchEvents::Write(
+            {.kind = MatchEventKind::hit, .body = this, .other = by, .amount = -add});
+    } else if (add > 0.0f) {
+        MatchEvents::Write({.kind = MatchEventKind::healed, .body = this, .amount = add});
     }
     if (bodyCurrentHealth <= 0.0f) Die();
 }
 
 void Body::Die() {
     isDead_ = true;
-    if (!isMyBody) GameSound::Play(Sfx::death);  // the player's own end is the look's to sound
+    MatchEvents::Write({.kind = MatchEventKind::died, .body = this});
     if (isMyBody) {
-        Haptics::Play(Haptics::Feel::death);
         engine::Log::Line("my body is over");
         GameData::isMybodyDeath = true;
         if (MapManager::instance) MapManager::instance->RemoveBody(this);
         if (MatchView* view = View()) view->ShowGameoverPanel();
     } else {
-        std::string& line = DeathLine();
-        Texts::Format(line, TextId::killHint, {{Slot::name, playerName}});
-        if (MatchView* view = View()) view->ShowHintPanel(line);
         SetDeath();
+        std::string& line = DeathLine();
         line.assign(playerName).append("is died!");
         engine::Log::Line(line);
     }
@@ -313,9 +309,12 @@ bool Body::FindFollower() {
             Body* owner = item->followedBody.get();
             if (!item->hasFollowed && !owner) {
                 AddItem(item);
+                MatchEvents::Write({.kind = MatchEventKind::captured, .body = this, .item = item});
             } else if (owner && owner != this && !item->isProtectState) {
                 owner->RemoveItem(item);
                 AddItem(item);
+                MatchEvents::Write(
+                    {.kind = MatchEventKind::stolen, .body = this, .other = owner, .item = item});
             }
             continue;
         }
@@ -324,7 +323,7 @@ bool Body::FindFollower() {
         if (Body* other = parent->gameObject().GetComponent<Body>()) {
             tempBody = other;
             // A Body already dying this frame is still a touch; ChangeHealth ignores the hit.
-            other->ChangeHealth(-(damage * engine::Time::deltaTime));
+            other->ChangeHealth(-(damage * engine::Time::deltaTime), this);
             result = false;
         }
     }
@@ -362,6 +361,7 @@ void Body::RemoveItem(Item* item) {
 void Body::ChangeGroupStyle(GroupStyle m_groupStyle) {
     if (skillState != SkillState::none) return;
     skillState = SkillState::changeGroupStyle;
+    SkillEvent(MatchEventKind::skillStarted);
     groupStyle = m_groupStyle;
     if (m_groupStyle == GroupStyle::snakeLine) {
         ChangeToSnakeLineStyle();
@@ -435,12 +435,14 @@ void Body::ScaleCircle() {
     engine::Transform& circle = denfendCircle->transform();
     originalDefendCircleScale = circle.localScale();
     skillState = SkillState::toBigger;
+    SkillEvent(MatchEventKind::skillStarted);
     circle.SetLocalScale(circle.localScale() * circleScaleFactor);
 }
 
 void Body::ThrowCircle() {
     if (skillState != SkillState::none || !splitCircle) return;
     skillState = SkillState::ThrowCircle;
+    SkillEvent(MatchEventKind::skillStarted);
     splitCircle->gameObject().SetActive(true);
     splitCircle->Init(gameObject(), 1.5f);
 }
@@ -448,8 +450,13 @@ void Body::ThrowCircle() {
 void Body::SpeedBody() {
     if (skillState != SkillState::none) return;
     skillState = SkillState::speedUp;
+    SkillEvent(MatchEventKind::skillStarted);
     currentSpeedScale = addSpeedFactor;
     engine::Log::Line("to speed up");
+}
+
+void Body::SkillEvent(MatchEventKind kind) {
+    MatchEvents::Write({.kind = kind, .body = this, .detail = static_cast<int>(skillState)});
 }
 
 void Body::ResetDenfendCirlcleScale() {
@@ -473,6 +480,7 @@ void Body::RunSkillTimer(float effectTime, float renewTime, engine::Image* image
     if (countTime >= effectTime && !skillEnd) {
         skillEnd = true;
         (this->*endEffect)();
+        SkillEvent(MatchEventKind::skillEnded);
     }
     if (countTime >= renewTime) {
         isStartCountTime = false;
@@ -503,6 +511,7 @@ void Body::SkillTimeManager() {
         case SkillState::ThrowCircle:
             if (splitCircle && splitCircle->transform().IsChildOf(transform()) &&
                 &splitCircle->transform() != &transform()) {
+                SkillEvent(MatchEventKind::skillEnded);
                 skillState = SkillState::none;
             }
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Collider2D;
 class ParticleSystem;
 class Image;
 }  // namespace engine
+enum class MatchEventKind : std::uint8_t;
 class BodyAIManager;
 class FlockManager;
 class Item;
@@ -116,7 +118,8 @@ public:
 
     // Health, combat and death.
     void ChangePerDamageAndCircle();
-    void ChangeHealth(float add);
+    // A loss is a hit, by the Body that touched when one did; a gain is healing.
+    void ChangeHealth(float add, Body* by = nullptr);
     void SetDeath();
     void AutoRefreshHealth();
     void SetCureState(bool isCuring);
@@ -154,6 +157,8 @@ private:
     void RunSkillTimer(float effectTime, float renewTime, engine::Image* image,
                        void (Body::*endEffect)());
     void Die();
+    // The running skill (skillState) started or ended.
+    void SkillEvent(MatchEventKind kind);
 
     bool isDead_ = false;
     // Kept by AddItem and RemoveItem.

@@ -36,14 +36,6 @@ void AppendNumber(std::string& out, long long value) {
     (void)ec;
     out.append(buffer, end);
 }
-
-// The skill sound for a press that started a skill; a press while one runs or recharges is silent.
-template <class Start>
-void StartSkill(Body& me, Start start) {
-    const bool ready = me.skillState == SkillState::none;
-    start();
-    if (ready && me.skillState != SkillState::none) GameSound::Play(Sfx::skill);
-}
 }  // namespace
 
 void UIManager::OnDestroy() {
@@ -55,24 +47,23 @@ void UIManager::OnDestroy() {
 
 void UIManager::ToBigger() {
     if (!replay::Skill(replay::SkillButton::toBigger)) return;
-    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ScaleCircle(); });
+    if (Body* me = MapManager::myBody.get()) me->ScaleCircle();
 }
 
 void UIManager::SpeedUp() {
     if (!replay::Skill(replay::SkillButton::speedUp)) return;
-    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->SpeedBody(); });
+    if (Body* me = MapManager::myBody.get()) me->SpeedBody();
 }
 
 void UIManager::Attack() {
     if (!replay::Skill(replay::SkillButton::attack)) return;
-    if (Body* me = MapManager::myBody.get()) StartSkill(*me, [me] { me->ThrowCircle(); });
+    if (Body* me = MapManager::myBody.get()) me->ThrowCircle();
 }
 
 void UIManager::ChangeState() {
     engine::Log::Line("ChangeState");
     if (!replay::Skill(replay::SkillButton::changeState)) return;
-    if (Body* me = MapManager::myBody.get())
-        StartSkill(*me, [me, this] { me->ChangeGroupStyle(groupStyle); });
+    if (Body* me = MapManager::myBody.get()) me->ChangeGroupStyle(groupStyle);
 }
 
 void UIManager::RestartGame() {
@@ -94,7 +85,11 @@ engine::Routine UIManager::StartRoutine() {
     AddRankText();
     co_await ShowTimeCutDown();
     MapManager::isGameover = false;
-    if (MapManager* map = MapManager::instance) map->course.Begin(engine::Time::time);
+    if (MapManager* map = MapManager::instance) {
+        map->course.Begin(engine::Time::time);
+        map->events.Add(
+            {.kind = MatchEventKind::phaseChanged, .detail = static_cast<int>(MatchPhase::play)});
+    }
     StartCoroutine(UpdateTimeText());
     StartCoroutine(UpdateRank());
     StartCoroutine(UpdateItemCount());
@@ -175,6 +170,8 @@ void UIManager::Relabel() {
 void UIManager::ChangePossibleArray() {
     MapManager* map = MapManager::instance;
     if (!map) return;
+    map->events.Add({.kind = MatchEventKind::phaseChanged,
+                     .detail = static_cast<int>(MatchPhase::rivalsBolder)});
     for (Body* body : map->gameBodyList) {
         if (body->isAI && body->AIManager) body->AIManager->ChangeAttackPossibleArray();
     }
@@ -190,6 +187,29 @@ void UIManager::RefreshItemCount() {
     const Body* me = MapManager::myBody.get();
     myItemCount = me ? static_cast<int>(me->ItemList.size()) : 0;
     SetTextNumber(scoreText, myItemCount);
+}
+
+void UIManager::LateUpdate() {
+    const MapManager* map = MapManager::instance;
+    if (!map) return;
+    for (const MatchEvent& e : map->events.all()) {
+        const Body* body = e.body.get();
+        if (!body) continue;
+        switch (e.kind) {
+            case MatchEventKind::hit:
+            case MatchEventKind::healed:
+                if (body->isMyBody) UpdateHealBar(body->healthPart);
+                break;
+            case MatchEventKind::died:
+                if (!body->isMyBody) {
+                    Texts::Format(hintLine, TextId::killHint, {{Slot::name, body->playerName}});
+                    ShowHintPanel(hintLine);
+                }
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void UIManager::UpdateHealBar(float fill) {
@@ -242,7 +262,7 @@ void UIManager::EndMatch(MatchEnd why) {
     }
     // Once per match: a death in the clock's last second must not end it a second time.
     if (!map->course.End(why)) return;
-    GameSound::Play(Sfx::end);
+    map->events.Add({.kind = MatchEventKind::matchEnded, .detail = static_cast<int>(why)});
     engine::Log::Line("init gameover data");
     MatchResults::Settle(*map);
     if (gameoverPanel) {
@@ -278,6 +298,7 @@ void UIManager::AddRankText() {
         if (text) text->text.reserve(16);
     }
     if (hintText) hintText->text.reserve(96);
+    hintLine.reserve(96);
     // A pulse is a grow and a delayed shrink: two tweens each, made now rather than mid-play.
     for (engine::Text* text : {timeText, startPlayTimeCutdownText}) {
         if (text) engine::Tween::Prepare(text->gameObject(), 2);

@@ -43,11 +43,14 @@ public:
     float timeSec = 120.0f;
     std::string minString;
     std::string secString;
+    std::string hintLine;  // the kill hint, formatted in place
     int myItemCount = 0;
     int cutTime = 3;
 
     void Awake() override { instance = this; }
     void Start() override { StartCoroutine(StartRoutine()); }
+    // Shows what the match's rules did this frame: the player's health, a rival's death.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // Buttons.

@@ -9,7 +9,6 @@
 #include "src/body/Body.h"
 #include "src/look/MatchEffects.h"
 #include "src/match/MapManager.h"
-#include "src/sound/GameSound.h"
 
 namespace {
 const glm::vec4 kHurt{1.0f, 0.45f, 0.45f, 1.0f};
@@ -34,8 +33,6 @@ void BodyLook::LateUpdate() {
     MatchEffects* effects = MatchEffects::instance;
     if (body_->isDead()) {
         if (!burst_ && effects) effects->Burst(transform().position(), tint);
-        // The player's own end sounds apart from any other death.
-        if (!burst_ && body_->isMyBody) GameSound::Play(Sfx::defeat);
         burst_ = true;
         if (body_->bodySprite) body_->bodySprite->color = {0.45f, 0.45f, 0.45f, 0.7f};
         return;

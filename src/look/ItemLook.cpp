@@ -6,8 +6,6 @@
 #include "src/items/Item.h"
 #include "src/look/BodyLook.h"
 #include "src/look/MatchEffects.h"
-#include "src/sound/GameSound.h"
-#include "src/sound/Haptics.h"
 
 namespace {
 const glm::vec4 kFree{1.0f, 1.0f, 1.0f, 0.9f};
@@ -27,13 +25,9 @@ void ItemLook::LateUpdate() {
         const BodyLook* look = owner->GetComponent<BodyLook>();
         effects->Pop(transform().position(), look ? look->tint : glm::vec4(1.0f));
     }
-    // The player hears what it gained: a free creature, or one taken from a rival's swarm.
-    if (owner && owner->isMyBody) {
-        const bool stolen = shown_ != nullptr;
-        GameSound::Play(stolen ? Sfx::steal : Sfx::capture);
-        Haptics::Play(Haptics::Feel::capture);
-        if (stolen && effects) effects->Steal(transform().position());
-    }
+    // The player sees what it took from a rival's swarm (MatchSounds makes it heard).
+    if (owner && owner->isMyBody && shown_ != nullptr && effects)
+        effects->Steal(transform().position());
     Show(owner);
 }
 

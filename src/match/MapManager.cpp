@@ -64,6 +64,8 @@ void MapManager::Start() {
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     sortBuffer_.reserve(gameBodyList.capacity());
+    events.Reserve(gameBodyList.capacity(), Body::kOverlapSlots);
+    StartCoroutine(ClearEventsEachFrame());
     CreateMyBody();
     if (CameraControl::instance && myBody)
         CameraControl::instance->SetCameraView(&myBody->gameObject());
@@ -72,6 +74,15 @@ void MapManager::Start() {
     for (int i = 0; i < GameData::aiCount; ++i)
         CreateAIBody();
     SetGameMode();
+}
+
+engine::Routine MapManager::ClearEventsEachFrame() {
+    // At the end of the frame rather than at the start of the next: a button's press, handled
+    // before the updates, reaches its readers in the same frame.
+    for (;;) {
+        co_await engine::WaitForEndOfFrame{};
+        events.Clear();
+    }
 }
 
 void MapManager::EnsurePlayerNames() {

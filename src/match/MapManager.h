@@ -9,7 +9,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "src/match/BodyInfo.h"
+#include "src/match/MatchEvents.h"
 #include "src/match/MatchState.h"
 
 namespace engine {
@@ -53,6 +55,8 @@ public:
     Body* tempBody = nullptr;
     // Started, over and why: each scene's arena starts a fresh course.
     MatchState course;
+    // What the rules did this frame, for sound, haptics and the HUD to react to.
+    MatchEvents events;
 
     // Resets the class-wide members to their first values.
     static void InitStatics();
@@ -83,6 +87,8 @@ public:
 
 private:
     glm::vec3 RandomPosition();
+    // Empties the events once every LateUpdate has read them.
+    engine::Routine ClearEventsEachFrame();
     void EnsurePlayerNames();
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;

@@ -32,6 +32,7 @@
 #include "src/scenes/PlayHud.h"
 #include "src/scenes/ReplayHud.h"
 #include "src/scenes/SoundUi.h"
+#include "src/sound/MatchSounds.h"
 
 namespace scenes {
 
@@ -194,6 +195,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.referencePosition = {&topLeft, &bottomRight};
     map.bodyTemplate = MakeBodyTemplate();
     map.itemTemplate = MakeItemTemplate();
+    // Heard with or without drawing.
+    map.gameObject().AddComponent<MatchSounds>();
     BuildFloor(scene);
     // Nothing cosmetic when nothing is drawn: no look polls a Body or an Item, no burst flies.
     if (engine::Drawing::on()) BuildEffects(scene);

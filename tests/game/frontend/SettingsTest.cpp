@@ -149,17 +149,23 @@ TEST_F(SettingsTest, ThePlayersHitsBuzzWhileSwitchedOn) {
         if (b != &me) rival = b;
     }
     ASSERT_TRUE(rival);
+    // Felt once the frame's updates are over, as the match's events are read.
     rival->ChangeHealth(-1.0f);
+    Frames(1);
     EXPECT_TRUE(phone.asked.empty()) << "a rival's hit";
     me.ChangeHealth(-1.0f);
     me.ChangeHealth(-1.0f);  // the same frame's contact again
+    Frames(1);
     EXPECT_EQ(phone.asked, std::vector<int>{40});
     Haptics::SetEnabled(false);
     Haptics::Reset();
     me.ChangeHealth(-1.0f);
+    Frames(1);
     EXPECT_EQ(phone.asked.size(), 1u) << "switched off";
     Haptics::SetEnabled(true);
     me.ChangeHealth(-2e9f);
+    Frames(1);
+    ASSERT_FALSE(phone.asked.empty());
     EXPECT_EQ(phone.asked.back(), 220) << "the player's death";
 }
 

@@ -214,7 +214,7 @@ TEST_F(UIManagerTest, AShortMatchAsTheHudShowsIt) {
     EXPECT_TRUE(speed.gameObject().activeSelf());
     EXPECT_NEAR(speed.fillAmount(), speedFill(), 0.002f);
     at(1.25);
-    me.ChangeHealth(-20.0f);
+    me.ChangeHealth(-20.0f);  // the bar shows it after the next frame's updates
     at(1.75);
     expectHud("2", "00:32", white);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.75f);
@@ -222,6 +222,7 @@ TEST_F(UIManagerTest, AShortMatchAsTheHudShowsIt) {
     follow(3);
     at(3.25);
     me.ChangeHealth(-40.0f);
+    at(3.25 + 1.0 / 60.0);
     expectHud("5", "00:30", yellow);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.25f);
     at(6.75);  // the speed-up itself is over; its block is not

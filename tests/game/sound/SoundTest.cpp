@@ -79,19 +79,21 @@ TEST_F(SoundTest, ThePlayersCapturesHitsAndSkillsAndEveryDeathAreHeard) {
     EXPECT_GE(Heard(Sfx::hit), 3);
     EXPECT_LE(Heard(Sfx::hit), 4);
 
+    // What the rules did is heard once the frame's updates are over.
     UIManager& hud = *UIManager::instance;
     hud.SpeedUp();
     hud.ToBigger();  // recharging: no skill starts, nothing sounds
+    Frames(1);
     EXPECT_EQ(Heard(Sfx::skill), 1);
 
     rival.ChangeHealth(-1000.0f);
-    EXPECT_EQ(Heard(Sfx::death), 1);
     Frames(1);
+    EXPECT_EQ(Heard(Sfx::death), 1);
     EXPECT_EQ(Heard(Sfx::end), 0);
     me.ChangeHealth(-1000.0f);
     hud.ShowGameoverPanel();  // the clock's last run may end it again
-    EXPECT_EQ(Heard(Sfx::end), 1);
     Frames(1);
+    EXPECT_EQ(Heard(Sfx::end), 1);
     EXPECT_EQ(Heard(Sfx::death), 1) << "the player's end sounds as its own";
     EXPECT_EQ(Heard(Sfx::defeat), 1);
     Frames(30);
@@ -144,6 +146,7 @@ TEST_F(SoundTest, HealingIsSilentAndTheNextHitIsHeard) {
         me.AddItem(&item);
     }
     me.ChangeHealth(-30.0f);
+    Frames(1);
     EXPECT_EQ(Heard(Sfx::hit), 1);
     Frames(5 * 60 + 120);  // five quiet seconds, then two of healing
     EXPECT_GT(me.bodyCurrentHealth, 50.0f + 10.0f);
@@ -151,6 +154,7 @@ TEST_F(SoundTest, HealingIsSilentAndTheNextHitIsHeard) {
     EXPECT_FLOAT_EQ(UIManager::instance->healthInbar->fillAmount(), me.healthPart);
     EXPECT_EQ(Heard(Sfx::hit), 1) << "healing sounded as a hit";
     me.ChangeHealth(-1.0f);
+    Frames(1);
     EXPECT_EQ(Heard(Sfx::hit), 2);
 }
 
