@@ -26,6 +26,8 @@ constexpr std::size_t kRows = 6;
 struct Source {
     ListReplaysFn list = nullptr;
     OpenReplayFn open = nullptr;
+    ShareFn download = nullptr;
+    ShareFn pick = nullptr;
     std::string notice;
 };
 
@@ -54,7 +56,38 @@ std::string Row(const ReplayEntry& e) {
          {Slot::count, static_cast<long long>(e.followers)}});
 }
 
+// The open list's notice: where the reason of a replay that does not play is shown.
+class ReplayNotice : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    GameObject* layer = nullptr;
+
+    bool Open(const std::string& file) {
+        std::string error;
+        if (S().open && S().open(file, error)) {
+            S().notice.clear();
+            flow::Finished(flow::Finish::startMatch);
+            return true;
+        }
+        text->text = Texts::Formatted(TextId::replayRefused, {{Slot::reason, error}});
+        layer->SetActive(true);
+        return false;
+    }
+};
+
 }  // namespace
+
+void SetReplaySharing(ShareFn download, ShareFn pick) {
+    S().download = download;
+    S().pick = pick;
+}
+
+bool OpenReplayFile(const std::string& file) {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    GameObject* layer = scene ? scene->Find("ReplaysPanel", true) : nullptr;
+    ReplayNotice* notice = layer ? layer->GetComponent<ReplayNotice>() : nullptr;
+    return notice && notice->Open(file);
+}
 
 void SetReplaySource(ListReplaysFn list, OpenReplayFn open) {
     S().list = list;
@@ -81,6 +114,9 @@ void BuildReplayList(engine::Scene& scene, GameObject& canvas) {
     engine::Text& noticeText = AddLine(notice, S().notice, 20, engine::TextAnchor::MiddleCenter,
                                        engine::TextFit::ShrinkLineCutMiddle);
     noticeText.color = {1.0f, 0.55f, 0.45f, 1.0f};
+    ReplayNotice& opener = layer.AddComponent<ReplayNotice>();
+    opener.text = &noticeText;
+    opener.layer = &layer;
 
     const std::vector<ReplayEntry> entries = S().list ? S().list() : std::vector<ReplayEntry>{};
     float y = -104.0f;
@@ -89,16 +125,8 @@ void BuildReplayList(engine::Scene& scene, GameObject& canvas) {
             Widget(scene, panel, "ReplayRow", {{0.5f, 1}, {0.5f, 1}, {600, 44}, {0, y}});
         engine::Button& b = AddButton(scene, o, "UI/Button", Row(entries[i]), 22);
         const std::string file = entries[i].file;
-        engine::Text* say = &noticeText;
-        b.onClick.AddListener([file, say] {
-            std::string error;
-            if (S().open && S().open(file, error)) {
-                S().notice.clear();
-                flow::Finished(flow::Finish::startMatch);
-            } else {
-                say->text = Texts::Formatted(TextId::replayRefused, {{Slot::reason, error}});
-            }
-        });
+        ReplayNotice* o = &opener;
+        b.onClick.AddListener([file, o] { o->Open(file); });
         y -= 50.0f;
     }
     if (entries.empty()) {
@@ -111,6 +139,21 @@ void BuildReplayList(engine::Scene& scene, GameObject& canvas) {
     engine::Button& closeButton = AddButton(scene, close, "UI/Button", TextId::shopClose);
     GameObject* l = &layer;
     closeButton.onClick.AddListener([l] { l->SetActive(false); });
+    // Beside the close button: the newest replay out to a file, a file in to watch.
+    if (S().download && !entries.empty()) {
+        GameObject& o =
+            Widget(scene, panel, "DownloadReplay", {{0.5f, 0}, {0.5f, 0}, {190, 60}, {-212, 14}});
+        AddButton(scene, o, "UI/Button", TextId::replaysDownload, 22).onClick.AddListener([] {
+            if (S().download) S().download();
+        });
+    }
+    if (S().pick) {
+        GameObject& o =
+            Widget(scene, panel, "ReplayFromFile", {{0.5f, 0}, {0.5f, 0}, {190, 60}, {212, 14}});
+        AddButton(scene, o, "UI/Button", TextId::replaysFromFile, 22).onClick.AddListener([] {
+            if (S().pick) S().pick();
+        });
+    }
     openButton.onClick.AddListener([l] { l->SetActive(true); });
     // A refused replay brings the list up with the reason.
     layer.SetActive(!S().notice.empty());
