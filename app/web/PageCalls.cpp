@@ -38,6 +38,13 @@ EMSCRIPTEN_KEEPALIVE void swarm_text_entry(const char* text, int done) {
     if (web::WebRun* run = web::CurrentRun()) run->EnterText(text ? text : "", done != 0);
 }
 
+// A replay file the page wrote into the data folder's replays/, watched from the welcome screen:
+// 1 when it plays, 0 when the open list shows why not.
+EMSCRIPTEN_KEEPALIVE int swarm_open_replay(const char* file) {
+    web::WebRun* run = web::CurrentRun();
+    return run && file && run->OpenReplay(file) ? 1 : 0;
+}
+
 // 1 when the game took the browser's Back (a match is on), 0 when the page should go back.
 EMSCRIPTEN_KEEPALIVE int swarm_back() {
     web::WebRun* run = web::CurrentRun();

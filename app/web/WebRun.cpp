@@ -2,7 +2,13 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "app/GameScenes.h"
+#include "app/ReplayRun.h"
 #include "app/ReplayWatch.h"
 #include "app/Services.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +27,7 @@
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
+#include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"
 
 namespace web {
@@ -45,6 +52,23 @@ EM_JS(void, PageBeginTextEntry, (int x, int y, int w, int h, const char* text), 
 EM_JS(void, PageEndTextEntry, (), {
     if (Module.endTextEntry) Module.endTextEntry();
 });
+
+// The page saves a file's bytes from the data folder as a download, and shows its file picker.
+EM_JS(void, PageDownload, (const char* path, const char* name), {
+    if (Module.downloadFile) Module.downloadFile(UTF8ToString(path), UTF8ToString(name));
+});
+EM_JS(void, PagePickReplay, (), {
+    if (Module.pickReplay) Module.pickReplay();
+});
+
+void DownloadNewestReplay() {
+    const std::vector<app::StoredReplay> kept = app::ListReplays();
+    if (kept.empty()) return;
+    const std::string path = kept.front().file.string();
+    const std::string name = "swarm-arena-" + kept.front().file.filename().string();
+    engine::Log::Line("replay: download " + path);
+    PageDownload(path.c_str(), name.c_str());
+}
 
 engine::InputField* FocusedField() {
     const engine::EventSystem* events = engine::EventSystem::current();
@@ -87,6 +111,7 @@ std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string&
     });
     run->engine_ = std::make_unique<engine::Engine>(*run->platform_);
     app::RegisterGameScenes(run->options_);
+    scenes::SetReplaySharing(&DownloadNewestReplay, [] { PagePickReplay(); });
     if (!engine::SceneManager::LoadSceneNow(scenes::kWelcomeSceneName)) {
         error = "the welcome scene is missing";
         return nullptr;
@@ -155,6 +180,14 @@ void WebRun::EnterText(const std::string& text, bool done) {
     // Cut to the field's own bound, as typing on a desktop is.
     field->SetText(text);
     if (done) field->DeactivateInputField();
+}
+
+bool WebRun::OpenReplay(const std::string& file) {
+    if (scenes::OpenReplayFile(file)) return true;
+    // A file that does not play is not kept among the replays.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
 }
 
 bool WebRun::Back() {

@@ -44,6 +44,9 @@ public:
     // The browser's Back: during a match it opens or closes the pause menu, as Escape does, and
     // says true; elsewhere false, and the page goes back as a page does.
     bool Back();
+    // A replay file in the data folder watched from the welcome screen; one that does not play
+    // is removed and its reason shown on the list.
+    bool OpenReplay(const std::string& file);
     // The page's text entry: the whole text of the field being edited, and whether the edit is
     // over (Enter, or the element left).
     void EnterText(const std::string& text, bool done);

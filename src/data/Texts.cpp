@@ -105,6 +105,8 @@ constexpr std::array<KeyInfo, kIds> kTextKeys{{
     {TextId::replaysNone, "replays.none", 0},
     {TextId::replaysRow, "replays.row",
      Bit(Slot::name) | Bit(Slot::reason) | Bit(Slot::place) | Bit(Slot::count)},
+    {TextId::replaysDownload, "replays.download", 0},
+    {TextId::replaysFromFile, "replays.fromFile", 0},
 }};
 
 constexpr bool KeysInOrder() {

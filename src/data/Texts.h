@@ -89,7 +89,9 @@ enum class TextId : std::uint8_t {
     replaysOpen,    // the welcome screen's button to the list of replays
     replaysTitle,
     replaysNone,
-    replaysRow,  // one kept replay: date, mode, place, followers
+    replaysRow,       // one kept replay: date, mode, place, followers
+    replaysDownload,  // the web's: the newest kept replay saved as a file
+    replaysFromFile,  // the web's: a replay file picked and watched
     count
 };
 

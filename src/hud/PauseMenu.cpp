@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "src/flow/ScreenFlow.h"
 #include "src/match/MapManager.h"
+#include "src/replay/MatchInput.h"
 
 namespace {
 constexpr auto kHolder = engine::Pause::Holder::player;
@@ -22,8 +23,10 @@ bool PauseMenu::paused() const {
 }
 
 void PauseMenu::Update() {
-    const bool over = MapManager::instance && MapManager::instance->course.over();
-    if (hudButton && hudButton->activeSelf() == over) hudButton->SetActive(!over);
+    // Nothing to pause once the match is over; a replay has its own pause among its controls.
+    const bool hidden =
+        replay::Watching() || (MapManager::instance && MapManager::instance->course.over());
+    if (hudButton && hudButton->activeSelf() == hidden) hudButton->SetActive(!hidden);
     ReadKey();
 }
 

@@ -191,24 +191,24 @@ void BuildReplayHud(engine::Scene& scene) {
     arena.AddComponent<ArenaTap>();
     controls.arena = &arena;
 
-    GameObject& bar =
-        Widget(scene, canvas, "ReplayBar", {{0.5f, 0}, {0.5f, 0}, {920, 72}, {0, 10}});
+    GameObject& bar = Widget(scene, canvas, "ReplayBar", {{0.5f, 0}, {0.5f, 0}, {920, 84}, {0, 8}});
     AddImage(bar, "UI/PanelDark");
     controls.bar = &bar;
+    // 68 units tall and 18 apart: touch targets of 48 CSS pixels, 12 apart, on a phone.
     float x = 10.0f;
     const auto next = [&](const char* name, float width) -> GameObject& {
-        GameObject& o = Widget(scene, bar, name, {{0, 0.5f}, {0, 0.5f}, {width, 56}, {x, 0}});
-        x += width + 8.0f;
+        GameObject& o = Widget(scene, bar, name, {{0, 0.5f}, {0, 0.5f}, {width, 68}, {x, 0}});
+        x += width + 18.0f;
         return o;
     };
-    engine::Button& pause = AddButton(scene, next("PlayPause", 64), "UI/Button", "||", 26);
+    engine::Button& pause = AddButton(scene, next("PlayPause", 72), "UI/Button", "||", 26);
     pause.onClick.AddListener([] { playback::SetPaused(!playback::Paused()); });
     controls.pauseLabel =
         pause.gameObject().transform().Find("Label")->gameObject().GetComponent<engine::Text>();
     const char* const speedNames[] = {"SpeedHalf", "Speed1", "Speed2", "Speed4"};
     const char* const speedLabels[] = {"0.5×", "1×", "2×", "4×"};
     for (std::size_t i = 0; i < playback::kSpeeds.size(); ++i) {
-        GameObject& o = next(speedNames[i], 60);
+        GameObject& o = next(speedNames[i], 68);
         engine::Button& b = AddButton(scene, o, "UI/Button", speedLabels[i], 24);
         b.onClick.AddListener([i] { playback::SetSpeed(i); });
         controls.speeds[i] = o.GetComponent<engine::Image>();
@@ -216,19 +216,20 @@ void BuildReplayHud(engine::Scene& scene) {
     GameObject& clock = next("Time", 72);
     controls.clock = &AddLine(clock, "0:00", 24);
     controls.clock->color = kPaper;
-    GameObject& line = next("Timeline", 330);
+    GameObject& line = next("Timeline", 230);
     AddImage(line, "UI/BarBack");
     line.AddComponent<Timeline>();
     GameObject& fill = Widget(scene, line, "Played", {{0, 0.5f}, {0, 0.5f}, {0, 20}, {4, 0}});
     AddImage(fill, "UI/BarFill").raycastTarget = false;
     controls.fill = &engine::RectTransform::Of(fill);
-    controls.fillWidth = 322.0f;
+    controls.fillWidth = 222.0f;
     engine::Button& leave =
         AddButton(scene, next("Leave", 120), "UI/Button", TextId::replayLeave, 24);
     leave.onClick.AddListener([] { LeaveReplay(); });
 
+    // Below the middle, where the countdown's word stands while a seek passes it.
     GameObject& progress =
-        Widget(scene, canvas, "SeekProgress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 60}, {0, 0}});
+        Widget(scene, canvas, "SeekProgress", {{0.5f, 0.5f}, {0.5f, 0.5f}, {360, 60}, {0, -150}});
     AddImage(progress, "UI/PanelDark").raycastTarget = false;
     GameObject& progressText =
         Widget(scene, progress, "Text", {{0.5f, 0.5f}, {0.5f, 0.5f}, {340, 50}, {0, 0}});

@@ -26,6 +26,15 @@ using ListReplaysFn = std::vector<ReplayEntry> (*)();
 using OpenReplayFn = bool (*)(const std::string& file, std::string& error);
 void SetReplaySource(ListReplaysFn list, OpenReplayFn open);
 
+// Where the list can also save the newest kept replay as a file and watch one picked from the
+// device (the web's; without them the list has neither button).
+using ShareFn = void (*)();
+void SetReplaySharing(ShareFn download, ShareFn pick);
+
+// A replay file to watch from the welcome screen, as a row of the list opens one: false (the
+// reason shown on the open list) when it does not play or no welcome screen is up.
+bool OpenReplayFile(const std::string& file);
+
 // Shown on the next welcome screen, with the list open.
 void ShowReplayNotice(std::string text);
 

@@ -48,7 +48,10 @@
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
+#include "src/replay/MatchInput.h"
+#include "src/replay/Playback.h"
 #include "src/scenes/PlayScene.h"
+#include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"
 
 namespace sdltest {
@@ -122,6 +125,10 @@ public:
         scenes::RegisterPlayScene(options);
     }
     ~ScreenFixture() {
+        replay::StopWatching();
+        replay::playback::Reset();
+        scenes::SetReplaySource(nullptr, nullptr);
+        scenes::SetReplaySharing(nullptr, nullptr);
         engine::SceneManager::UnloadActive();
         engine::SceneManager::ClearRegistry();
         engine_.reset();
@@ -257,6 +264,55 @@ void SettingsPaused(ScreenFixture& s, bool longNames) {
     s.Frames(2);
 }
 
+// A battle played a while, then watched from its start: its controls over the match, at 2x.
+void Watching(ScreenFixture& s, bool longNames) {
+    StartMatch(s, GameMode::battle, longNames);
+    s.Frames(400);
+    replay::Replay recorded = replay::Recorded();
+    s.Load(scenes::kWelcomeSceneName);
+    replay::Watch(std::move(recorded));
+    s.Load(scenes::kPlaySceneName);
+    replay::playback::SetSpeed(2);
+    s.Frames(200);
+}
+
+// The same, paused, with a seek's progress over it.
+void ReplaySeeking(ScreenFixture& s, bool longNames) {
+    Watching(s, longNames);
+    replay::playback::SetPaused(true);
+    replay::playback::SeekTo(390);
+    replay::playback::CountSeekDisplayFrame();
+    s.Frames(2);
+}
+
+// The welcome screen's list of kept replays, open: a full one with a refused file's reason and
+// the web's buttons, or an empty one.
+std::vector<scenes::ReplayEntry> FullList() {
+    std::vector<scenes::ReplayEntry> list;
+    for (std::uint32_t i = 0; i < 20; ++i)
+        list.push_back({"replay-" + std::to_string(i) + ".swrp", 1767000000 - 3600 * i,
+                        static_cast<std::uint8_t>(i % 2), i % 7, 1000 + 977 * i});
+    return list;
+}
+
+void ReplayList(ScreenFixture& s, bool longNames, bool full) {
+    if (full) {
+        scenes::SetReplaySource(&FullList, nullptr);
+        // The web's two buttons beside the close one.
+        scenes::SetReplaySharing([] {}, [] {});
+        scenes::ShowReplayNotice(Texts::Formatted(
+            TextId::replayRefused,
+            {{Slot::reason, longNames ? LongName("a replay of version ") : "version 0.9"}}));
+    } else {
+        scenes::SetReplaySource([] { return std::vector<scenes::ReplayEntry>{}; }, nullptr);
+    }
+    Welcome(s, longNames);
+    engine::GameObject* list = engine::SceneManager::GetActiveScene()->Find("ReplaysPanel", true);
+    ASSERT_TRUE(list);
+    list->SetActive(true);
+    s.Frames(2);
+}
+
 struct Screen {
     const char* name;
     std::function<void(ScreenFixture&, bool longNames)> show;
@@ -275,6 +331,10 @@ const Screen kScreens[] = {
     {"Paused", Paused},
     {"Settings", Settings},
     {"SettingsPaused", SettingsPaused},
+    {"Replay", Watching},
+    {"ReplaySeeking", ReplaySeeking},
+    {"ReplayList", [](ScreenFixture& s, bool n) { ReplayList(s, n, true); }},
+    {"ReplayListEmpty", [](ScreenFixture& s, bool n) { ReplayList(s, n, false); }},
 };
 
 // 16:9, 20:9 and 4:3, and the desktop windows the faults were first seen in.

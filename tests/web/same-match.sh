@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the same headless matches with the desktop binary and with the web build's code under
 # Node (build-web/app/web/swarm-arena-node.js) and compares their --json output byte for
-# byte; make web-test runs it (see docs/web.md, "The same match").
+# byte; then a replay recorded by each is played by both, to the same output byte for byte and to
+# the match fields of the match that made it. make web-test runs it (see docs/web.md, "The same
+# match").
 # usage: tests/web/same-match.sh [DESKTOP_BIN] [NODE_JS] [SEEDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,6 +24,39 @@ for mode in relaxing battle; do
       echo "DIFFER $mode seed $seed"
       differ=1
     fi
+  done
+done
+# The fields that describe the match (the rest describe the process: nothing is saved by a replay).
+same_match() {
+  node -e '
+    const fs = require("fs");
+    const [made, played] = process.argv.slice(1).map(f => JSON.parse(fs.readFileSync(f, "utf8")));
+    const fields = ["mode", "seed", "frames", "endReason", "timePlayed", "gameBodyList",
+                    "deathBodyInfo", "results", "skillsUsed"];
+    const differ = fields.filter(k => !(k in made) || JSON.stringify(made[k]) !== JSON.stringify(played[k]));
+    if (differ.length) { console.error("  fields differ: " + differ.join(" ")); process.exit(1); }
+  ' "$1" "$2"
+}
+desktop_run() { "$desktop" "$@"; }
+web_run() { node "$web" "$@" --assets "$root/assets"; }
+for mode in relaxing battle; do
+  for seed in $seeds; do
+    for maker in desktop web; do
+      file="$work/$maker-$mode-$seed.swrp"
+      "${maker}_run" --headless --until-end --json --autopilot --mode "$mode" --seed "$seed" \
+        --quiet --data-dir "$work/r-$maker-$mode-$seed" --record "$file" > "$work/made.json"
+      "$desktop" --replay "$file" --headless --json --quiet --data-dir "$work/p-d" \
+        > "$work/desktop.json" || true
+      node "$web" --replay "$file" --headless --json --quiet --data-dir "$work/p-w" \
+        --assets "$root/assets" > "$work/web.json" || true
+      if [ -s "$work/desktop.json" ] && cmp -s "$work/desktop.json" "$work/web.json" &&
+         same_match "$work/made.json" "$work/desktop.json"; then
+        echo "same   $mode seed $seed replay recorded by $maker"
+      else
+        echo "DIFFER $mode seed $seed replay recorded by $maker"
+        differ=1
+      fi
+    done
   done
 done
 exit $differ
