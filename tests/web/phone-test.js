@@ -127,15 +127,20 @@ async function main() {
       assert.ok(seconds < 6, `gone by steering after ${seconds.toFixed(1)} s`);
     });
 
-    await check("the next hint comes alone and a tap on it takes it away", async () => {
+    await check("the hints come one at a time and a tap takes one away", async () => {
       const s = await until(page, "the following hint", (s) => s.hint === "hint.follow", 8000);
       assert.equal(s.paused, false, "a hint never pauses the match");
-      const panel = await centreOf(page, "FirstRunHint");
+      // This one also goes when a creature follows; the ring's hint after it asks nothing, so only
+      // a tap takes that away sooner than its 7 s.
+      let panel = await centreOf(page, "FirstRunHint");
       await fingers.tap(0, panel.x, panel.y);
-      const gone = await until(page, "the hint gone", (s) => s.hint !== "hint.follow", 1500);
-      assert.ok(gone.hint === null || gone.hint === undefined, `none at once after the tap: ${gone.hint}`);
+      await until(page, "the ring's hint after it", (s) => s.hint === "hint.ring", 4000);
+      panel = await centreOf(page, "FirstRunHint");
+      await fingers.tap(0, panel.x, panel.y);
+      const gone = await until(page, "the hint gone", (s) => s.hint !== "hint.ring", 1500);
+      assert.equal(gone.hint, null, "none at once after the tap");
       assert.ok(gone.time > s.time, "and the match went on under it");
-      await until(page, "the ring's hint after it", (s) => s.hint === "hint.ring", 8000);
+      await until(page, "the first skill's hint", (s) => s.hint === "hint.skillBigger", 8000);
     });
 
     let stick;
@@ -282,7 +287,9 @@ async function main() {
     });
     await check("the hints were shown once: the profile's next battle has none", async () => {
       const s0 = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
-      assert.equal(s0.settings.hintsSeen & 2, 2, `the battle's hints kept as seen: ${s0.settings.hintsSeen}`);
+      // -1: never written.
+      assert.ok(s0.settings.hintsSeen > 0 && (s0.settings.hintsSeen & 2) === 2,
+        `the battle's hints kept as seen: ${s0.settings.hintsSeen}`);
       const battle = await centreOf(page, "BattleButton");
       await fingers.tap(0, battle.x, battle.y);
       await until(page, "the countdown's end", (s) => s.scene === "Play" && s.started, 15000);
