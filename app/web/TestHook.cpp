@@ -28,6 +28,7 @@
 #include "src/data/GameoverPanelManager.h"
 #include "src/data/Texts.h"
 #include "src/frontend/SettingsPanel.h"
+#include "src/hud/FirstRunHints.h"
 #include "src/hud/HandLayout.h"
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
@@ -147,8 +148,20 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         j["clock"] = hud->timeSec;
         const GameoverPanelManager* results = hud->gameoverPanel;
         j["results"] = results && results->gameObject().activeInHierarchy();
+        // The results' heading and coins line as the player reads them.
+        if (results && results->headingText) j["heading"] = results->headingText->text;
+        if (results && results->coinsText) j["coinsLine"] = results->coinsText->text;
         if (map) j["credited"] = map->course.reward();
     }
+    // The first-run hint on screen by its text's key, or null.
+    const engine::GameObject* hintPanel = scene ? scene->Find("FirstRunHint", true) : nullptr;
+    const engine::Transform* hintParent = hintPanel ? hintPanel->transform().parent() : nullptr;
+    const FirstRunHints* hints =
+        hintParent ? hintParent->gameObject().GetComponent<FirstRunHints>() : nullptr;
+    if (hints && hints->showing() != TextId::count)
+        j["hint"] = std::string(Texts::Key(hints->showing()));
+    else
+        j["hint"] = nullptr;
     if (web::WebRun* run = web::CurrentRun()) j["renderer"] = run->platform().rendererName();
     return Answer(j);
 }

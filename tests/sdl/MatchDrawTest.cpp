@@ -9,12 +9,16 @@
 
 #include "AllocationCounter.h"
 #include "SdlFixture.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Resources.h"
 #include "src/data/GameData.h"
+#include "src/data/Texts.h"
+#include "src/hud/FirstRunHints.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/PlayScene.h"
 
@@ -49,6 +53,36 @@ TEST_F(MatchDraw, SteadyMatchFrameDrawsWithoutAllocating) {
     bench::CountAllocations counting;
     platform->drawer().Draw(scene);
     EXPECT_EQ(counting.count(), 0u);
+}
+
+// A first match in English: the steering hint comes up after the countdown and neither the frames
+// that show it nor its drawing, once its text is made, touch the heap.
+TEST_F(MatchDraw, FirstRunHintShowsWithoutAllocating) {
+    Texts::SetLanguage(Language::en);
+    scenes::RegisterPlayScene();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName));
+    Frames(200);  // the countdown, no hint yet
+    engine::Scene& scene = *engine::SceneManager::GetActiveScene();
+    const engine::GameObject* panel = scene.Find("FirstRunHint", true);
+    ASSERT_NE(panel, nullptr);
+    const FirstRunHints* hints =
+        panel->transform().parent()->gameObject().GetComponent<FirstRunHints>();
+    ASSERT_NE(hints, nullptr);
+    ASSERT_EQ(hints->showing(), TextId::count);
+    {
+        bench::CountAllocations counting;
+        for (int i = 0; i < 120; ++i)
+            engine->Frame(engine::Time::kDefaultStep, false);
+        EXPECT_EQ(counting.count(), 0u) << "frames showing the first hint";
+    }
+    const TextId shown = hints->showing();
+    EXPECT_TRUE(shown == TextId::hintSteerKeys || shown == TextId::hintSteerTouch);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    platform->drawer().Draw(scene);  // makes the hint's text
+    bench::CountAllocations counting;
+    platform->drawer().Draw(scene);
+    EXPECT_EQ(counting.count(), 0u) << "a frame drawn with the hint";
+    Texts::Reset();
 }
 
 // The real binary, as a person would start it, drawing offscreen.

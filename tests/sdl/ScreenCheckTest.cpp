@@ -211,9 +211,10 @@ void Match(ScreenFixture& s, GameMode mode, bool longNames) {
     s.Frames(600);
     // A computer player's death is announced.
     const std::vector<Body*>& bodies = MapManager::instance->gameBodyList;
-    UIManager::instance->ShowHintPanel(
-        (longNames || bodies.size() < 2 ? LongName("Rival") : bodies.back()->playerName) +
-        "被击杀了");
+    UIManager::instance->ShowHintPanel(Texts::Formatted(
+        TextId::killHint,
+        {{Slot::name,
+          longNames || bodies.size() < 2 ? LongName("Rival") : bodies.back()->playerName}}));
     s.Frames(20);
 }
 
@@ -433,28 +434,35 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The README's pictures, with everyday names, when SWARM_README_SHOTS names a folder: each
-// screen at 1280 x 720 (screenshot-NAME.png) and at 800 x 600 (screenshot-NAME-800x600.png).
+// screen at 1280 x 720 (screenshot-NAME.png) and at 800 x 600 (screenshot-NAME-800x600.png), in
+// Chinese and in English (the same names ending in -en).
 TEST(ReadmeScreens, AreWrittenWhenAsked) {
     const char* dir = std::getenv("SWARM_README_SHOTS");
     if (!dir) GTEST_SKIP() << "SWARM_README_SHOTS is not set";
     ASSERT_TRUE(System().ok()) << System().error();
-    const std::pair<const char*, int> shots[] = {
-        {"welcome", 0}, {"shop", 1}, {"match", 4}, {"results", 7}, {"pause", 8}};
+    const std::pair<const char*, int> shots[] = {{"welcome", 0}, {"shop", 1},  {"match", 4},
+                                                 {"results", 7}, {"pause", 8}, {"settings", 9}};
     for (const auto& [name, index] : shots) {
         for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
-            ScreenFixture fixture(size, true);
-            ASSERT_TRUE(fixture.ok());
-            kScreens[index].show(fixture, false);
-            for (const std::string& fault : fixture.Check())
-                ADD_FAILURE() << name << ": " << fault;
-            const std::string suffix = size.x == 1280 ? "" : "-800x600";
-            std::string error;
-            EXPECT_TRUE(fixture.window().SavePng(
-                std::filesystem::path(dir) / ("screenshot-" + std::string(name) + suffix + ".png"),
-                error))
-                << error;
+            for (Language language : kLanguages) {
+                ScreenFixture fixture(size, true);
+                ASSERT_TRUE(fixture.ok());
+                Texts::SetLanguage(language);
+                kScreens[index].show(fixture, false);
+                for (const std::string& fault : fixture.Check())
+                    ADD_FAILURE() << name << " in " << Texts::Code(language) << ": " << fault;
+                const std::string suffix = std::string(size.x == 1280 ? "" : "-800x600") +
+                                           (language == Language::zh ? "" : "-en");
+                std::string error;
+                EXPECT_TRUE(fixture.window().SavePng(
+                    std::filesystem::path(dir) /
+                        ("screenshot-" + std::string(name) + suffix + ".png"),
+                    error))
+                    << error;
+            }
         }
     }
+    Texts::Reset();
 }
 
 // The faults once seen on the game's screens, built small, each of which the check must report.

@@ -94,6 +94,55 @@ async function main() {
       await until(page, "the match", (s) => s.scene === "Play" && s.body);
     });
 
+    // The first-run hints of this fresh profile's first battle: in the page's language (English
+    // here), one at a time, clear of the Body in the middle, gone when the player does what one
+    // asks or taps it.
+    await check("the first match's first hint shows in English and goes when the player steers", async () => {
+      const shown = await until(page, "the steering hint", (s) => s.started && s.hint === "hint.steerTouch", 10000);
+      const since = Date.now();
+      assert.equal(shown.settings.language, "en", "the page's language, en-US");
+      const panel = (await centreOf(page, "FirstRunHint")).r;
+      const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+      const inside = (r, x, y) => x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+      assert.ok(!inside(panel, width / 2, height / 2), `the hint clear of the Body: ${JSON.stringify(panel)}`);
+      const ring = (await centreOf(page, "JoystickRing")).r;
+      assert.ok(panel.x >= ring.x + ring.w || panel.y + panel.h <= ring.y, "and of the joystick");
+      assert.ok(panel.h >= 48, `a tap's target: ${panel.h} px`);
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-hint.png"), scale: "css" });
+      // Steer round by the joystick, whichever way the Body went first, until the hint goes.
+      const centre = await centreOf(page, "JoystickRing");
+      const r = centre.r.w * 0.45;
+      await fingers.press(0, centre.x, centre.y);
+      let s = shown;
+      for (let i = 0; i < 40 && s.hint === "hint.steerTouch"; ++i) {
+        const a = (i * Math.PI) / 2;
+        await fingers.move(0, centre.x + Math.cos(a) * r, centre.y - Math.sin(a) * r);
+        await page.waitForTimeout(150);
+        s = await state(page);
+      }
+      await fingers.lift(0);
+      const seconds = (Date.now() - since) / 1000;
+      assert.notEqual(s.hint, "hint.steerTouch", "steering takes the hint away");
+      // It stays at most 7 s on its own: steering must have taken it sooner.
+      assert.ok(seconds < 6, `gone by steering after ${seconds.toFixed(1)} s`);
+    });
+
+    await check("the hints come one at a time and a tap takes one away", async () => {
+      const s = await until(page, "the following hint", (s) => s.hint === "hint.follow", 8000);
+      assert.equal(s.paused, false, "a hint never pauses the match");
+      // This one also goes when a creature follows; the ring's hint after it asks nothing, so only
+      // a tap takes that away sooner than its 7 s.
+      let panel = await centreOf(page, "FirstRunHint");
+      await fingers.tap(0, panel.x, panel.y);
+      await until(page, "the ring's hint after it", (s) => s.hint === "hint.ring", 4000);
+      panel = await centreOf(page, "FirstRunHint");
+      await fingers.tap(0, panel.x, panel.y);
+      const gone = await until(page, "the hint gone", (s) => s.hint !== "hint.ring", 1500);
+      assert.equal(gone.hint, null, "none at once after the tap");
+      assert.ok(gone.time > s.time, "and the match went on under it");
+      await until(page, "the first skill's hint", (s) => s.hint === "hint.skillBigger", 8000);
+    });
+
     let stick;
     let reach;
     await check("one finger on the joystick moves the Body that way", async () => {
@@ -189,6 +238,22 @@ async function main() {
       }
     });
 
+    // The results panel of that match, as a player reads it (still on screen).
+    await check("the results say how the match ended and the coins it credited, in English", async () => {
+      assert.notEqual(coinsAfterMatch, null, "the match came to its results");
+      const s = await state(page);
+      assert.equal(s.results, true);
+      assert.match(s.heading, /^(\d+(st|nd|rd|th) place|You were defeated)$/, `the heading: ${s.heading}`);
+      // A new profile starts with 10 coins.
+      assert.equal(s.coinsLine, `+${credited} coins (10 → ${10 + credited})`);
+      assert.equal(s.coins, 10 + credited);
+      const line = (await centreOf(page, "CoinsText")).r;
+      const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+      assert.ok(line.y >= 0 && line.y + line.h <= height && line.x >= 0 && line.x + line.w <= width,
+        `the coins line on screen: ${JSON.stringify(line)}`);
+      assert.ok(line.fontPx >= 12, `readable: ${line.fontPx} px`);
+    });
+
     await check("after a reload the coins are the ones the results left", async () => {
       assert.notEqual(coinsAfterMatch, null, "the match came to its results");
       await page.waitForFunction(() => !window.Module.storage.dirty && !window.Module.storage.busy);
@@ -220,6 +285,22 @@ async function main() {
       await hide(page, false);
       await until(page, "the game going on", (s) => !s.paused && s.time > paused.time, 8000);
     });
+    await check("the hints were shown once: the profile's next battle has none", async () => {
+      const s0 = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+      // -1: never written.
+      assert.ok(s0.settings.hintsSeen > 0 && (s0.settings.hintsSeen & 2) === 2,
+        `the battle's hints kept as seen: ${s0.settings.hintsSeen}`);
+      const battle = await centreOf(page, "BattleButton");
+      await fingers.tap(0, battle.x, battle.y);
+      await until(page, "the countdown's end", (s) => s.scene === "Play" && s.started, 15000);
+      // The first hint would be up 0.6 s after the start.
+      const end = Date.now() + 2500;
+      while (Date.now() < end) {
+        const s = await state(page);
+        assert.equal(s.hint, null, `no hint in the second match: ${s.hint}`);
+        await page.waitForTimeout(100);
+      }
+    });
     await context.close();
 
     await check("by touch, the settings set the volume, the language and the left-handed layout", async () => {
@@ -248,6 +329,8 @@ async function main() {
       s = await until(page, "the volume at three quarters", (s) => Math.abs(s.settings.volume - 75) <= 2, 8000);
 
       const language = s.settings.language;
+      assert.equal(language, "en", "a first start in an en-US browser speaks English");
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-settings.png"), scale: "css" });
       const switchLanguage = await centreOf(page, "SettingsLanguageButton");
       await fingers.tap(0, switchLanguage.x, switchLanguage.y);
       s = await until(page, "the other language", (s) => s.settings.language !== language, 8000);
@@ -269,7 +352,7 @@ async function main() {
         assert.ok(r.w >= 48 && r.h >= 48, `${name} is a 48 px target: ${r.w} x ${r.h}`);
         if (r.fontPx !== undefined) assert.ok(r.fontPx >= 12, `${name}'s label: ${r.fontPx} px`);
       }
-      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-settings.png"), scale: "css" });
+      if (screenshots) await page.screenshot({ path: path.join(repo, "docs", "web-settings-zh.png"), scale: "css" });
       const done = await centreOf(page, "SettingsDone");
       await fingers.tap(0, done.x, done.y);
       await until(page, "the settings closed", (s) => !s.settings.open, 8000);
