@@ -19,6 +19,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/MemoryPrefsStore.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/SoundRecorder.h"
+#include "engine/platform/SoundService.h"
 #include "engine/render/Drawing.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "src/ai/BodyAIManager.h"
@@ -35,6 +37,7 @@
 #include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"
+#include "src/sound/GameSound.h"
 
 namespace gametest {
 
@@ -138,6 +141,21 @@ protected:
     engine::MemoryPrefsStore prefs;
     headless::HeadlessPlatform platform;
     engine::Engine engine;
+};
+
+// A match whose sounds are recorded, to hear what it plays and when.
+class ListeningFixture : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        engine::SoundService::SetCurrent(&sound);
+        GameSound::Reset();
+    }
+    void TearDown() override {
+        engine::SoundService::SetCurrent(nullptr);
+        PlayFixture::TearDown();
+    }
+    engine::SoundRecorder sound;
 };
 
 }  // namespace gametest

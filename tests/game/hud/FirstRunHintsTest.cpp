@@ -12,17 +12,8 @@ namespace {
 
 using gametest::PlayFixture;
 
-class FirstRunHintsTest : public PlayFixture {
+class FirstRunHintsTest : public gametest::ListeningFixture {
 protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        engine::SoundService::SetCurrent(&sound);
-        GameSound::Reset();
-    }
-    void TearDown() override {
-        engine::SoundService::SetCurrent(nullptr);
-        PlayFixture::TearDown();
-    }
     MapManager& PlayMode(GameMode mode) {
         GameData::gameMode = mode;
         return Play(0, 0);
@@ -45,7 +36,6 @@ protected:
     int Seen() { return prefs.GetInt(FirstRunHints::kPrefsKey, 0); }
     int Heard(Sfx effect) const { return sound.Count(GameSound::Name(effect)); }
 
-    engine::SoundRecorder sound;
     gametest::KeyTaps keys;
 };
 

@@ -23,17 +23,8 @@ public:
     std::vector<MatchEvent> seen;
 };
 
-class MatchEventsTest : public PlayFixture {
+class MatchEventsTest : public gametest::ListeningFixture {
 protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        engine::SoundService::SetCurrent(&sound);
-        GameSound::Reset();
-    }
-    void TearDown() override {
-        engine::SoundService::SetCurrent(nullptr);
-        PlayFixture::TearDown();
-    }
     Item& ItemAt(MapManager& map, glm::vec2 at) {
         map.CreateRandomItem();
         Item& item = *map.itemList.back();
@@ -41,8 +32,6 @@ protected:
         return item;
     }
     int Heard(Sfx effect) const { return sound.Count(GameSound::Name(effect)); }
-
-    engine::SoundRecorder sound;
 };
 
 // A scripted match: a capture, a steal, a kill by contact and a hit taken. The list holds them

@@ -17,17 +17,8 @@ namespace {
 
 using gametest::PlayFixture;
 
-class SoundTest : public PlayFixture {
+class SoundTest : public gametest::ListeningFixture {
 protected:
-    void SetUp() override {
-        PlayFixture::SetUp();
-        engine::SoundService::SetCurrent(&sound);
-        GameSound::Reset();
-    }
-    void TearDown() override {
-        engine::SoundService::SetCurrent(nullptr);
-        PlayFixture::TearDown();
-    }
     int Heard(Sfx effect) const { return sound.Count(GameSound::Name(effect)); }
     void FreeItemAt(MapManager& map, glm::vec2 at) {
         map.CreateRandomItem();
@@ -38,7 +29,6 @@ protected:
         return *button->GetComponent<engine::Image>();
     }
 
-    engine::SoundRecorder sound;
     gametest::KeyTaps keys;
 };
 
