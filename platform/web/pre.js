@@ -6,7 +6,9 @@
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var dataPath = "/data";
-  var storage = { ok: true, syncs: 0, failures: 0, dirty: false, busy: false };
+  // Until the load is done, the files written are the load's own: a save then would take the
+  // half-loaded folder for the player's and delete from the storage every file not loaded yet.
+  var storage = { ok: true, syncs: 0, failures: 0, dirty: false, busy: false, loaded: false };
   Module.storage = storage;
 
   function failed(what, error) {
@@ -20,7 +22,7 @@ Module.preRun.push(function () {
   }
 
   function sync() {
-    if (storage.busy || !storage.dirty) return;
+    if (!storage.loaded || storage.busy || !storage.dirty) return;
     storage.dirty = false;
     storage.busy = true;
     try {
@@ -37,6 +39,7 @@ Module.preRun.push(function () {
   }
 
   function changed(path) {
+    if (!storage.loaded) return;
     if (typeof path !== "string" || path.indexOf(dataPath + "/") !== 0) return;
     if (!storage.dirty) setTimeout(sync, 0);
     storage.dirty = true;
@@ -73,6 +76,8 @@ Module.preRun.push(function () {
   try {
     FS.syncfs(true, function (error) {
       if (error) failed("load", error);
+      // A failed load saves nothing either: what is stored may still be the player's.
+      storage.loaded = !error;
       removeRunDependency("swarm-data");
     });
   } catch (error) {

@@ -267,6 +267,18 @@ async function main() {
       if (credited === 0) console.log("     (the player's place paid no coins this time)");
     });
 
+    // The storage's load writes the files it loads; a save that took those writes for the
+    // game's, mid-load, deleted every file not loaded yet: a whole profile lost to a reload.
+    await check("reloads straight after the start keep the whole profile", async () => {
+      for (let i = 0; i < 12; ++i) {
+        await page.reload();
+        await firstFrame(page);
+        const s = await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+        assert.equal(s.coins, coinsAfterMatch, `reload ${i + 1}: the coins`);
+        assert.equal(s.playerName, typedName, `reload ${i + 1}: the name`);
+      }
+    });
+
     await check("with the network off the game starts from the service worker", async () => {
       await page.evaluate(() => navigator.serviceWorker.ready);
       await context.setOffline(true);
