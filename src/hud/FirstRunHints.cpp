@@ -13,6 +13,7 @@
 #include "src/data/TextLabel.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/MapManager.h"
+#include "src/replay/MatchInput.h"
 
 int FirstRunHints::BitOf(GameMode mode) {
     return mode == GameMode::battle ? kBattleSeen : kRelaxingSeen;
@@ -42,7 +43,8 @@ void FirstRunHints::Start() {
     if (!label_) label_ = &TextLabel::Attach(*text, TextId::hintFollow);
     // The longest hint fits: showing one later copies into this room and allocates nothing.
     text->text.reserve(256);
-    active_ = !Seen(engine::PrefsStore::Current(), mode_);
+    // A watched replay teaches nothing: its player had the hints, or had seen them.
+    active_ = !replay::Watching() && !Seen(engine::PrefsStore::Current(), mode_);
     if (!active_) return;
     // A touch screen steers with the joystick, a keyboard with its keys.
     queue_[count_++] =

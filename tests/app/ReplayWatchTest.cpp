@@ -20,6 +20,8 @@
 #include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/ProfileLoader.h"
+#include "src/hud/FirstRunHints.h"
+#include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/replay/MatchInput.h"
 #include "src/replay/Playback.h"
@@ -148,6 +150,17 @@ TEST_F(ReplayWatch, WatchedAtEverySpeedEndsAsTheMatchDidAndSavesNothing) {
         EXPECT_EQ(b["coinsBefore"], b["coinsAfter"]);
         EXPECT_EQ(b["feedbackAsked"], 0);
         EXPECT_TRUE(b["analytics"].empty());
+    }
+}
+
+// A watched replay is not the player's first match: it teaches nothing and marks nothing seen.
+TEST_F(ReplayWatch, ShowsNoFirstRunHints) {
+    Watch w(*recorded_);
+    const FirstRunHints* hints = UIManager::instance->gameObject().GetComponent<FirstRunHints>();
+    ASSERT_NE(hints, nullptr);
+    for (int second = 0; second < 12; ++second) {
+        w.Display(60);
+        EXPECT_EQ(hints->showing(), TextId::count) << "at " << second + 1 << " s";
     }
 }
 
