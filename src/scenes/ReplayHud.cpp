@@ -107,6 +107,10 @@ public:
     void UpdateWhilePaused() override { Refresh(); }
 
 private:
+    const replay::Replay* counting_ = nullptr;  // the replay whose played time seconds_ holds
+    std::uint32_t counted_ = 0;
+    double seconds_ = 0.0;
+
     void Refresh() {
         const replay::Replay* watched = replay::Watched();
         if (!watched) return;
@@ -122,10 +126,15 @@ private:
         const std::uint32_t now = std::min(replay::Frame(), total);
         fill->SetSizeDelta(
             {fillWidth * static_cast<float>(now) / static_cast<float>(total), fill->sizeDelta.y});
-        double seconds = 0.0;
-        for (std::uint32_t i = 0; i < now; ++i)
-            seconds += static_cast<double>(watched->steps[i]);
-        const int s = static_cast<int>(seconds);
+        // A running total: summing every step on every frame grew with the match.
+        if (now < counted_ || watched != counting_) {
+            counting_ = watched;
+            counted_ = 0;
+            seconds_ = 0.0;
+        }
+        for (; counted_ < now; ++counted_)
+            seconds_ += static_cast<double>(watched->steps[counted_]);
+        const int s = static_cast<int>(seconds_);
         char text[16];
         std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
         if (clock->text != text) clock->text = text;

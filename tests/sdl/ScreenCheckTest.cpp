@@ -545,13 +545,28 @@ bool Says(const std::vector<std::string>& faults, const std::string& what) {
     return false;
 }
 
+// A small screen built to show one fault, or its repair.
+struct FaultCase {
+    const char* fault;
+    const char* expected;  // "" for the repaired screen
+    std::function<void(engine::Scene&, GameObject&)> build;
+};
+
+// The check names the case's fault, or finds nothing on its repair.
+void ExpectVerdict(const FaultCase& c, const std::vector<std::string>& faults) {
+    std::string all;
+    for (const std::string& f : faults)
+        all += "\n  " + f;
+    if (*c.expected) {
+        EXPECT_TRUE(Says(faults, c.expected))
+            << c.fault << ": expected \"" << c.expected << "\", got:" << all;
+    } else {
+        EXPECT_TRUE(faults.empty()) << c.fault << ":" << all;
+    }
+}
+
 TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
-    struct Case {
-        const char* fault;
-        const char* expected;  // "" for the repaired screen
-        std::function<void(engine::Scene&, GameObject&)> build;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"the kill hint: white on a white box", "hard to read",
          [](engine::Scene& s, GameObject& c) {
              GameObject& hint = Box(s, c, "Hint", {420, 56}, {0, 180});
@@ -641,33 +656,18 @@ TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
         {"a white name over a white creature", "world text hard to read",
          [](engine::Scene& s, GameObject&) { WorldName(s, "Rival", 5.0f, kWhite); }},
     };
-    for (const Case& c : cases) {
-        const std::vector<std::string> faults = Faults(c.build);
-        std::string all;
-        for (const std::string& f : faults)
-            all += "\n  " + f;
-        if (*c.expected) {
-            EXPECT_TRUE(Says(faults, c.expected))
-                << c.fault << ": expected \"" << c.expected << "\", got:" << all;
-        } else {
-            EXPECT_TRUE(faults.empty()) << c.fault << ":" << all;
-        }
-    }
+    for (const FaultCase& c : cases)
+        ExpectVerdict(c, Faults(c.build));
 }
 
 // At one pixel a CSS pixel (the fixture's 960 x 540 canvas is one unit a pixel).
 TEST_F(ScreenCheckFaults, ReportsWhatIsTooSmallForAPhone) {
-    struct Case {
-        const char* fault;
-        const char* expected;  // "" for the repaired screen
-        std::function<void(engine::Scene&, GameObject&)> build;
-    };
     const auto button = [](engine::Scene& s, GameObject& c, glm::vec2 size, glm::vec2 at) {
         GameObject& b = Box(s, c, "Button", size, at);
         Panel(b, kWhite);
         b.AddComponent<engine::Button>();
     };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"a name field's text at 10 pixels", "text too small",
          [](engine::Scene& s, GameObject& c) {
              GameObject& field = Box(s, c, "NameInput", {320, 56}, {0, 0});
@@ -708,18 +708,8 @@ TEST_F(ScreenCheckFaults, ReportsWhatIsTooSmallForAPhone) {
     };
     ScreenCheck::Sizes phone;
     phone.pixelsPerCss = 1.0f;
-    for (const Case& c : cases) {
-        const std::vector<std::string> faults = Faults(c.build, phone);
-        std::string all;
-        for (const std::string& f : faults)
-            all += "\n  " + f;
-        if (*c.expected) {
-            EXPECT_TRUE(Says(faults, c.expected))
-                << c.fault << ": expected \"" << c.expected << "\", got:" << all;
-        } else {
-            EXPECT_TRUE(faults.empty()) << c.fault << ":" << all;
-        }
-    }
+    for (const FaultCase& c : cases)
+        ExpectVerdict(c, Faults(c.build, phone));
     // Without the phone's sizes the same small button passes: the desktop's check is as it was.
     EXPECT_FALSE(Says(Faults([button](engine::Scene& s, GameObject& c) {
                           button(s, c, {220, 44}, {0, 0});
