@@ -5,7 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/scenes/GameResets.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/WelcomeScene.h"

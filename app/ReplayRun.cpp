@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/scenes/ReplayList.h"
 
 namespace app {

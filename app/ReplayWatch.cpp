@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/loop/Engine.h"
 #include "src/match/MapManager.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/replay/Playback.h"
 #include "src/scenes/PlayScene.h"
 

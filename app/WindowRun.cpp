@@ -29,7 +29,7 @@
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
 #include "src/input/JoystickMove.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Trig.h"
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace kernel {
 

@@ -4,7 +4,7 @@
 # cmake -DROOT=<source folder> -P include_rules.cmake
 # The platform layers implement the engine's services and know neither the game nor the app that
 # puts it together (the browser's app lives in app/web, beside the window's).
-set(rules "src/body>src/hud" "src/match>src/hud" "platform>app" "platform>src")
+set(rules "src/match>src/hud" "platform>app" "platform>src")
 set(broken "")
 foreach(rule IN LISTS rules)
   string(REPLACE ">" ";" pair "${rule}")

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "src/analytics/AnalyticsOutbox.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 AnalyticsClient::AnalyticsClient(std::string service) : service_(std::move(service)) {}
 

@@ -8,12 +8,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/ui/Text.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/TextLabel.h"
 #include "src/input/JoystickMove.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 int FirstRunHints::BitOf(GameMode mode) {
     return mode == GameMode::battle ? kBattleSeen : kRelaxingSeen;

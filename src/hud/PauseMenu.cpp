@@ -7,7 +7,7 @@
 #include "engine/platform/Input.h"
 #include "src/flow/ScreenFlow.h"
 #include "src/match/MapManager.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 namespace {
 constexpr auto kHolder = engine::Pause::Holder::player;

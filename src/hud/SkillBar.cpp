@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/body/Body.h"
 #include "src/hud/UIManager.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 #include "src/sound/GameSound.h"
 

@@ -10,17 +10,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
-#include "src/ai/BodyAIManager.h"
 #include "src/analytics/GameAnalyticsManager.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
-#include "src/data/GameoverPanelManager.h"
 #include "src/data/Texts.h"
 #include "src/flow/ScreenFlow.h"
 #include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/GameoverPanelManager.h"
+#include "src/match/Body.h"
+#include "src/match/BodyAIManager.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchInput.h"
 #include "src/match/MatchResults.h"
-#include "src/replay/MatchInput.h"
 #include "src/sound/GameSound.h"
 
 namespace {
@@ -46,24 +46,19 @@ void UIManager::OnDestroy() {
 // ---- buttons --------------------------------------------------------------------------------
 
 void UIManager::ToBigger() {
-    if (!replay::Skill(replay::SkillButton::toBigger)) return;
-    if (Body* me = MapManager::myBody.get()) me->ScaleCircle();
+    replay::PressSkill(replay::SkillButton::toBigger);
 }
 
 void UIManager::SpeedUp() {
-    if (!replay::Skill(replay::SkillButton::speedUp)) return;
-    if (Body* me = MapManager::myBody.get()) me->SpeedBody();
+    replay::PressSkill(replay::SkillButton::speedUp);
 }
 
 void UIManager::Attack() {
-    if (!replay::Skill(replay::SkillButton::attack)) return;
-    if (Body* me = MapManager::myBody.get()) me->ThrowCircle();
+    replay::PressSkill(replay::SkillButton::attack);
 }
 
 void UIManager::ChangeState() {
-    engine::Log::Line("ChangeState");
-    if (!replay::Skill(replay::SkillButton::changeState)) return;
-    if (Body* me = MapManager::myBody.get()) me->ChangeGroupStyle(groupStyle);
+    replay::PressSkill(replay::SkillButton::changeState);
 }
 
 void UIManager::RestartGame() {

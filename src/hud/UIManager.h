@@ -39,7 +39,6 @@ public:
     engine::Text* startPlayTimeCutdownText = nullptr;
     engine::Text* hintText = nullptr;
 
-    GroupStyle groupStyle = GroupStyle::common;
     float timeSec = 120.0f;
     std::string minString;
     std::string secString;

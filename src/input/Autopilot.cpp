@@ -10,11 +10,11 @@
 #include "engine/core/TransformStore.h"
 #include "engine/core/Trig.h"
 #include "engine/ui/Button.h"
-#include "src/body/Body.h"
-#include "src/hud/UIManager.h"
 #include "src/input/JoystickMove.h"
-#include "src/items/Item.h"
+#include "src/match/Body.h"
+#include "src/match/Item.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchView.h"
 
 void Autopilot::Update() {
     if (MapManager::isGameover) return;
@@ -53,12 +53,15 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::PressSkill() {
-    UIManager* hud = UIManager::instance;
+    const MapManager* map = MapManager::instance;
+    const MatchView* view = map ? map->view : nullptr;
     Body* body = MapManager::myBody.get();
-    if (!hud || !body || body->skillState != SkillState::none || hud->skillButtons.empty()) return;
+    if (!view || !body || body->skillState != SkillState::none) return;
+    const std::vector<engine::Button*>& buttons = view->SkillButtons();
+    if (buttons.empty()) return;
     // The next button that the mode left visible, pressed as a click would.
-    for (std::size_t tries = 0; tries < hud->skillButtons.size(); ++tries) {
-        engine::Button* button = hud->skillButtons[nextButton_ % hud->skillButtons.size()];
+    for (std::size_t tries = 0; tries < buttons.size(); ++tries) {
+        engine::Button* button = buttons[nextButton_ % buttons.size()];
         ++nextButton_;
         if (!button || !button->gameObject().activeInHierarchy()) continue;
         button->onClick.Invoke();

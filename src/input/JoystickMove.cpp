@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Trig.h"
 #include "engine/ui/RectTransform.h"
-#include "src/body/Body.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
 engine::Routine JoystickMove::StartRoutine() {

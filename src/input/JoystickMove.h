@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/EventHandlers.h"
-#include "src/input/JoystickData.h"
+#include "src/match/JoystickData.h"
 
 // The move joystick: a knob dragged within a circle around its rest position. It publishes the
 // direction of the drag in the shared record that the player's Body reads every frame.

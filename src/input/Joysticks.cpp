@@ -8,7 +8,7 @@
 #include "engine/core/Trig.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "src/body/Body.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
 namespace {

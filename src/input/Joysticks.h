@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventHandlers.h"
-#include "src/input/JoystickData.h"
+#include "src/match/JoystickData.h"
 
 namespace engine {
 class GameObject;

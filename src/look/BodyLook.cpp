@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "src/body/Body.h"
 #include "src/look/MatchEffects.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "src/body/Body.h"
-#include "src/items/Item.h"
 #include "src/look/BodyLook.h"
 #include "src/look/MatchEffects.h"
+#include "src/match/Body.h"
+#include "src/match/Item.h"
 
 namespace {
 const glm::vec4 kFree{1.0f, 1.0f, 1.0f, 0.9f};

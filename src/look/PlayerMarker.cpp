@@ -6,7 +6,7 @@
 #include "engine/core/Rot.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "src/body/Body.h"
+#include "src/match/Body.h"
 
 void PlayerMarker::LateUpdate() {
     if (!arrow) return;

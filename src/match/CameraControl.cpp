@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
 void CameraControl::OnDestroy() {

@@ -8,14 +8,14 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "src/analytics/GameAnalyticsManager.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
-#include "src/items/Item.h"
+#include "src/match/Body.h"
 #include "src/match/CameraControl.h"
+#include "src/match/Item.h"
+#include "src/match/MatchInput.h"
 #include "src/match/MatchView.h"
-#include "src/replay/MatchInput.h"
 
 void MapManager::InitStatics() {
     instance = nullptr;

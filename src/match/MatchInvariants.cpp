@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
-#include "src/body/Body.h"
-#include "src/items/Item.h"
+#include "src/match/Body.h"
+#include "src/match/Item.h"
 #include "src/match/MapManager.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 namespace MatchResults {
 

@@ -12,10 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "src/data/GameoverPanelManager.h"
-#include "src/data/RankBar.h"
 #include "src/data/TextLabel.h"
+#include "src/hud/GameoverPanelManager.h"
 #include "src/hud/HandLayout.h"
+#include "src/hud/RankBar.h"
 #include "src/hud/SkillBar.h"
 #include "src/hud/UIManager.h"
 #include "src/input/JoyStickManager.h"
@@ -23,7 +23,7 @@
 #include "src/input/JoystickRingPress.h"
 #include "src/input/Joysticks.h"
 #include "src/look/UiFlight.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/scenes/HintsUi.h"
 #include "src/scenes/PlayScene.h"
 #include "src/scenes/ReplayHud.h"
@@ -360,7 +360,7 @@ UIManager& BuildPlayHud(engine::Scene& scene, JoystickKind joystick) {
     BuildSkills(scene, canvas, hud);
     BuildHintPanel(scene, canvas);
     BuildGameoverPanel(scene, canvas, hud);
-    hud.groupStyle = GroupStyle::circle;  // the formation button forms the ring
+    replay::SetFormation(GroupStyle::circle);  // the formation button forms the ring
     // Last: a pass over what was built, for a left-handed player.
     canvas.AddComponent<HandLayout>().Capture();
     return hud;

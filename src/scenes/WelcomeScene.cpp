@@ -16,7 +16,7 @@
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
 #include "src/look/UiFlight.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 #include "src/scenes/HintsUi.h"
 #include "src/scenes/ReplayList.h"
 #include "src/scenes/SettingsUi.h"

@@ -1,6 +1,6 @@
 #include "src/sound/MatchSounds.h"
 
-#include "src/body/Body.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchEvents.h"
 #include "src/sound/GameSound.h"

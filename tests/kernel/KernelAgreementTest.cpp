@@ -9,8 +9,8 @@
 
 #include "Kernel.h"
 #include "KernelStart.h"
-#include "src/body/Body.h"
-#include "src/items/Item.h"
+#include "src/match/Body.h"
+#include "src/match/Item.h"
 #include "src/match/MapManager.h"
 
 namespace {

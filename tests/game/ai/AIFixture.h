@@ -4,7 +4,7 @@
 
 #include "../GameFixture.h"
 #include "BodyAIProbe.h"
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace aitest {
 

@@ -7,7 +7,7 @@
 
 #include "BodyAIProbe.h"
 #include "engine/core/Random.h"
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 // The tests' window on a controller's private state: references to its fields, and its own
 // turning, so a test can set up a situation and read what the controller decided.

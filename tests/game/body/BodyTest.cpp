@@ -4,8 +4,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
-#include "src/ai/BodyAIManager.h"
 #include "src/hud/UIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace {
 

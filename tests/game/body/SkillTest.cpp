@@ -2,8 +2,8 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
-#include "src/body/SplitCircle.h"
 #include "src/hud/UIManager.h"
+#include "src/match/SplitCircle.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/ai/BodyAIManager.h"
-#include "src/data/GameoverPanelManager.h"
-#include "src/data/RankBar.h"
 #include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/GameoverPanelManager.h"
+#include "src/hud/RankBar.h"
 #include "src/hud/UIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace {
 

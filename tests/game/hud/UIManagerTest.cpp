@@ -4,10 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/ai/BodyAIManager.h"
-#include "src/data/GameoverPanelManager.h"
 #include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/GameoverPanelManager.h"
 #include "src/hud/UIManager.h"
+#include "src/match/BodyAIManager.h"
 
 namespace {
 

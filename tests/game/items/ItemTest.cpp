@@ -1,7 +1,7 @@
 #include "../GameFixture.h"
 
 #include "engine/core/Prefab.h"
-#include "src/items/FlockManager.h"
+#include "src/match/FlockManager.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "src/ai/BodyAIManager.h"
 #include "src/frontend/WelcomeUIManager.h"
 #include "src/hud/UIManager.h"
+#include "src/match/BodyAIManager.h"
 #include "src/sound/GameSound.h"
 #include "src/sound/SoundSwitch.h"
 

@@ -1,4 +1,4 @@
-#include "src/body/Body.h"
+#include "src/match/Body.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +16,16 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Image.h"
-#include "src/ai/BodyAIManager.h"
-#include "src/body/SplitCircle.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerData.h"
 #include "src/input/JoystickMove.h"
-#include "src/items/Item.h"
+#include "src/match/BodyAIManager.h"
+#include "src/match/Item.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchEvents.h"
+#include "src/match/MatchInput.h"
 #include "src/match/MatchView.h"
-#include "src/replay/MatchInput.h"
+#include "src/match/SplitCircle.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "src/items/Agent.h"
+#include "src/match/Agent.h"
 
 namespace engine {
 class SpriteRenderer;

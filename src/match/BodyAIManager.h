@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "src/ai/Behavior.h"
 #include "src/data/SharedTypes.h"
+#include "src/match/Behavior.h"
 
 class Body;
 

@@ -10,9 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/ContactFilter2D.h"
-#include "src/body/FollowerList.h"
 #include "src/data/SharedTypes.h"
-#include "src/input/JoystickData.h"
+#include "src/match/FollowerList.h"
+#include "src/match/JoystickData.h"
 
 namespace engine {
 class GameObject;

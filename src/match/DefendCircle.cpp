@@ -1,4 +1,4 @@
-#include "src/body/DefendCircle.h"
+#include "src/match/DefendCircle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "src/items/FlockManager.h"
+#include "src/match/FlockManager.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "src/items/Agent.h"
+#include "src/match/Agent.h"
 
 #include <cmath>
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "src/input/JoystickData.h"
+#include "src/data/SharedTypes.h"
+#include "src/match/JoystickData.h"
 #include "src/replay/ReplayFile.h"
 
 // The one seam between the player and the match. Every match records what reaches it here; a
@@ -24,6 +25,10 @@ void OnFrame();
 const JoystickData& Joystick(const JoystickData& live);
 // A skill button reached the match. False when watching and the press is not the replay's.
 bool Skill(SkillButton button);
+// A press of a skill button: recorded, then the skill starts on the player's Body if it can.
+void PressSkill(SkillButton button);
+// The formation that the player's formation button forms (the mode's HUD picks it).
+void SetFormation(GroupStyle style);
 // The scene of the match goes (restart, leaving, the end of the program): a recording not yet
 // closed is closed as cut short.
 void EndScene();

@@ -1,4 +1,4 @@
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 #include <ctime>
 #include <optional>
@@ -6,12 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "src/body/Body.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
-#include "src/hud/UIManager.h"
 #include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
+#include "src/match/Body.h"
 #include "src/match/MapManager.h"
 #include "src/replay/Playback.h"
 #include "src/replay/ReplayFile.h"
@@ -32,6 +31,7 @@ struct State {
     std::uint32_t frame = 0;
     std::uint64_t updatesOfEngineFrame = ~0ull;  // the engine frame whose updates have begun
     ClosedHandler onClosed = nullptr;
+    GroupStyle formation = GroupStyle::common;
     // Watching.
     std::optional<Replay> watched;
     std::size_t nextChange = 0;
@@ -63,24 +63,9 @@ void Overflow() {
 }
 
 void Press(SkillButton button) {
-    UIManager* hud = UIManager::instance;
-    if (!hud) return;
     State& s = S();
     s.pressing = true;
-    switch (button) {
-        case SkillButton::toBigger:
-            hud->ToBigger();
-            break;
-        case SkillButton::speedUp:
-            hud->SpeedUp();
-            break;
-        case SkillButton::attack:
-            hud->Attack();
-            break;
-        case SkillButton::changeState:
-            hud->ChangeState();
-            break;
-    }
+    PressSkill(button);
     s.pressing = false;
 }
 
@@ -94,6 +79,7 @@ void BeginMatch(bool autopilot) {
     State& s = S();
     s.frame = 0;
     s.updatesOfEngineFrame = ~0ull;
+    s.formation = GroupStyle::common;
     if (s.watched) {
         const Replay& w = *s.watched;
         engine::Random::SetState(w.random);
@@ -196,6 +182,31 @@ bool Skill(SkillButton button) {
     const bool during = engine::Time::frameCount == s.updatesOfEngineFrame;
     presses.push_back({during ? s.frame : s.frame + 1, button, during});
     return true;
+}
+
+void PressSkill(SkillButton button) {
+    if (button == SkillButton::changeState) engine::Log::Line("ChangeState");
+    if (!Skill(button)) return;
+    Body* me = MapManager::myBody.get();
+    if (!me) return;
+    switch (button) {
+        case SkillButton::toBigger:
+            me->ScaleCircle();
+            break;
+        case SkillButton::speedUp:
+            me->SpeedBody();
+            break;
+        case SkillButton::attack:
+            me->ThrowCircle();
+            break;
+        case SkillButton::changeState:
+            me->ChangeGroupStyle(S().formation);
+            break;
+    }
+}
+
+void SetFormation(GroupStyle style) {
+    S().formation = style;
 }
 
 void EndScene() {

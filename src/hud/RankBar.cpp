@@ -1,4 +1,4 @@
-#include "src/data/RankBar.h"
+#include "src/hud/RankBar.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
-#include "src/ai/Behavior.h"
+#include "src/match/Behavior.h"
 
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 void Behavior::operator()() const {
     if (*this) (owner_->*operation_)();

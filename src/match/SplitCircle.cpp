@@ -1,8 +1,8 @@
-#include "src/body/SplitCircle.h"
+#include "src/match/SplitCircle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "src/items/Agent.h"
+#include "src/match/Agent.h"
 
 void SplitCircle::Init(engine::GameObject& body, float scaleFactor) {
     engine::Transform& t = transform();

@@ -1,4 +1,4 @@
-#include "src/ai/BodyAIManager.h"
+#include "src/match/BodyAIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Trig.h"
-#include "src/body/Body.h"
-#include "src/items/Item.h"
+#include "src/match/Body.h"
+#include "src/match/Item.h"
 #include "src/match/MapManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "src/items/Item.h"
+#include "src/match/Item.h"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "src/body/Body.h"
-#include "src/items/FlockManager.h"
+#include "src/match/Body.h"
+#include "src/match/FlockManager.h"
 #include "src/match/MapManager.h"
 
 void Item::Awake() {

@@ -1,6 +1,6 @@
-#include "src/replay/ReplayTap.h"
+#include "src/match/ReplayTap.h"
 
-#include "src/replay/MatchInput.h"
+#include "src/match/MatchInput.h"
 
 namespace replay {
 

@@ -1,4 +1,4 @@
-#include "src/data/GameoverPanelManager.h"
+#include "src/hud/GameoverPanelManager.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 #include "src/data/GameData.h"
-#include "src/data/RankBar.h"
 #include "src/data/Texts.h"
+#include "src/hud/RankBar.h"
 #include "src/look/UiFlight.h"
 #include "src/match/MapManager.h"
 #include "src/sound/GameSound.h"
