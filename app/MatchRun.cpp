@@ -25,7 +25,7 @@
 #include "src/data/GameDataManager.h"
 #include "src/data/JsonText.h"
 #include "src/data/ProfileLoader.h"
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/AndroidNativeManager.h"
 #include "src/hud/GameoverPanelManager.h"
 #include "src/hud/RankBar.h"
 #include "src/hud/UIManager.h"

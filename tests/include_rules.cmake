@@ -1,16 +1,84 @@
-# Fails when a game folder includes one that it must not know, or loads a scene itself. The arena
-# and the Bodies reach the HUD only through MatchView, which keeps them free of include loops with
-# it.
+# Fails when a game folder includes one above it or loads a scene itself, when the folders of
+# src/ include one another in a circle, or when a platform layer reaches up into the game or the
+# app (the browser's app lives in app/web, beside the window's).
 # cmake -DROOT=<source folder> -P include_rules.cmake
-# The platform layers implement the engine's services and know neither the game nor the app that
-# puts it together (the browser's app lives in app/web, beside the window's).
-set(rules "src/match>src/hud" "platform>app" "platform>src")
+#
+# The game's layers, lowest first, as CMakeLists.txt links them: a folder includes only folders of
+# a lower layer than its own. A folder new to src/ must be given its place here.
+cmake_minimum_required(VERSION 3.25)
+set(layers "flow replay" "data" "match" "input look sound analytics" "hud" "frontend" "scenes")
 set(broken "")
-foreach(rule IN LISTS rules)
-  string(REPLACE ">" ";" pair "${rule}")
-  list(GET pair 0 from)
-  list(GET pair 1 to)
-  file(GLOB_RECURSE sources "${ROOT}/${from}/*.h" "${ROOT}/${from}/*.cpp")
+set(level 0)
+foreach(layer IN LISTS layers)
+  string(REPLACE " " ";" folders "${layer}")
+  foreach(folder IN LISTS folders)
+    set(level_${folder} ${level})
+  endforeach()
+  math(EXPR level "${level} + 1")
+endforeach()
+
+file(GLOB folders RELATIVE "${ROOT}/src" "${ROOT}/src/*")
+set(graph_folders "")
+foreach(folder IN LISTS folders)
+  if(NOT IS_DIRECTORY "${ROOT}/src/${folder}")
+    continue()
+  endif()
+  list(APPEND graph_folders ${folder})
+  if(NOT DEFINED level_${folder})
+    list(APPEND broken "src/${folder}: a folder with no layer (tests/include_rules.cmake)")
+    continue()
+  endif()
+  set(uses_${folder} "")
+  file(GLOB sources "${ROOT}/src/${folder}/*.h" "${ROOT}/src/${folder}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"src/")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE ".*\"src/([^/\"]+)/.*" "\\1" to "${line}")
+      if(to STREQUAL folder)
+        continue()
+      endif()
+      list(APPEND uses_${folder} ${to})
+      if(NOT DEFINED level_${to} OR NOT level_${to} LESS level_${folder})
+        file(RELATIVE_PATH name "${ROOT}" "${source}")
+        list(APPEND broken "${name}: ${line} (src/${to} is not below src/${folder})")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES uses_${folder})
+endforeach()
+
+# No circle of includes among the folders, whatever the table says: take away, again and again,
+# every folder that includes no folder left or that no folder left includes; what stays lies on a
+# circle.
+set(left ${graph_folders})
+set(taken TRUE)
+while(taken AND left)
+  set(taken FALSE)
+  foreach(folder IN LISTS left)
+    set(includes FALSE)
+    set(included FALSE)
+    foreach(other IN LISTS left)
+      if(other IN_LIST uses_${folder})
+        set(includes TRUE)
+      endif()
+      if(folder IN_LIST uses_${other})
+        set(included TRUE)
+      endif()
+    endforeach()
+    if(NOT includes OR NOT included)
+      list(REMOVE_ITEM left ${folder})
+      set(taken TRUE)
+    endif()
+  endforeach()
+endwhile()
+if(left)
+  list(JOIN left ", " circle)
+  list(APPEND broken "src/: these folders include one another in a circle: ${circle}")
+endif()
+
+# The platform layers implement the engine's services and know neither the game nor the app.
+foreach(to IN ITEMS app src)
+  file(GLOB_RECURSE sources "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${to}/")
     foreach(line IN LISTS lines)

@@ -10,6 +10,7 @@
 void DataResets::Register() {
     engine::StaticContext::Register("data", [](std::uint64_t) {
         GameData::Init();
+        GameData::coinsListener = nullptr;
         GameDataManager::savaPath = "PlayData.txt";
         GameDataManager::playerData.reset();
     });

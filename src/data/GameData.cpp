@@ -5,7 +5,6 @@
 #include "engine/platform/Url.h"
 #include "src/data/GameDataManager.h"
 #include "src/flow/ScreenFlow.h"
-#include "src/frontend/WelcomeUIManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -154,7 +153,7 @@ void GameData::AddCoins(int amount) {
         record->coinsNumber = balance;
         GameDataManager::OneTouchSave();
     }
-    if (WelcomeUIManager::instance) WelcomeUIManager::instance->RefreshCoinsText();
+    if (coinsListener) coinsListener();
 }
 
 void GameData::SetCoins(int balance) {

@@ -65,6 +65,10 @@ public:
     static void CheckLevelUp();
     static int GetCoins();
     static void AddCoins(int amount);
+    // Told of every balance that AddCoins leaves, so a screen that shows the coins can follow
+    // without the profile knowing the screen.
+    using CoinsListener = void (*)();
+    static inline CoinsListener coinsListener = nullptr;
     static void SetCoins(int balance);
     static bool IsCoinsEnough(int cost);
     // Reloads the active scene by its name.

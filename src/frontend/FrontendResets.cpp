@@ -1,7 +1,6 @@
 #include "src/frontend/FrontendResets.h"
 
 #include "engine/core/StaticContext.h"
-#include "src/frontend/AndroidNativeManager.h"
 #include "src/frontend/SkinPanelManager.h"
 #include "src/frontend/WelcomeUIManager.h"
 
@@ -9,8 +8,6 @@
 // first; clearing them here too keeps the module's state from hanging on that.
 void FrontendResets::Register() {
     engine::StaticContext::Register("frontend", [](std::uint64_t) {
-        AndroidNativeManager::instance = nullptr;
-        AndroidNativeManager::questionsAsked = 0;
         WelcomeUIManager::instance = nullptr;
         SkinPanelManager::instance = nullptr;
     });

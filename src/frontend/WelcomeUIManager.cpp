@@ -20,12 +20,17 @@
 
 void WelcomeUIManager::Awake() {
     instance = this;
+    GameData::coinsListener = [] {
+        if (instance) instance->RefreshCoinsText();
+    };
     GameData::InitSkinData();
     engine::Log::Line("path" + engine::Files::DataPath().string());
 }
 
 void WelcomeUIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    GameData::coinsListener = nullptr;
 }
 
 void WelcomeUIManager::Start() {

@@ -14,7 +14,7 @@
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
 #include "src/flow/ScreenFlow.h"
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/AndroidNativeManager.h"
 #include "src/hud/GameoverPanelManager.h"
 #include "src/match/Body.h"
 #include "src/match/BodyAIManager.h"

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "src/match/MatchInput.h"
 
 // A headless player: steers the player's Body toward the nearest free Item by writing the
 // joystick record, as a drag toward it would, and presses the visible skill buttons in turn
@@ -10,8 +11,8 @@
 class Autopilot : public engine::Component {
 public:
     bool useSkills = true;
-    // Skills started, by SkillState number.
-    static inline std::array<int, 5> skillsUsed{};
+    // Skills started, by SkillState number: the match's count, which the autopilot adds to.
+    static constexpr std::array<int, 5>& skillsUsed = replay::skillsUsed;
 
     void Update() override;
 

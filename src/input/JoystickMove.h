@@ -8,6 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/EventHandlers.h"
 #include "src/match/JoystickData.h"
+#include "src/match/MatchInput.h"
 
 // The move joystick: a knob dragged within a circle around its rest position. It publishes the
 // direction of the drag in the shared record that the player's Body reads every frame.
@@ -16,7 +17,8 @@ class JoystickMove : public engine::Component,
                      public engine::EndDragHandler,
                      public engine::LayoutChangeHandler {
 public:
-    static inline JoystickData joystickData{0.0f, 0.0f, 0.0f, 0.0f};
+    // The match's record of the player's intent, which the stick writes.
+    static constexpr JoystickData& joystickData = replay::intent;
 
     std::function<void()> OnTouchDown;
     std::function<void(const JoystickData&)> OnTouchMove;

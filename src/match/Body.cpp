@@ -18,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerData.h"
-#include "src/input/JoystickMove.h"
 #include "src/match/BodyAIManager.h"
 #include "src/match/Item.h"
 #include "src/match/MapManager.h"
@@ -112,7 +111,7 @@ void Body::Update() {
     if (isAI) {
         if (AIManager) AIManager->AIControl();
     } else {
-        TouchMove(replay::Joystick(JoystickMove::joystickData));
+        TouchMove(replay::Joystick(replay::intent));
         ClampPosition();
     }
 

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
-#include "src/analytics/GameAnalyticsManager.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
@@ -160,17 +159,15 @@ void MapManager::SetGameMode() {
     switch (GameData::gameMode) {
         case GameMode::relaxing:
             SetRelaxingMode();
-            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start,
-                                                  GameData::keyPlayRelaxingMode);
             break;
         case GameMode::battle:
             SetBattleMode();
-            GameAnalyticsManager::LogGameProgress(GAProgressionStatus::Start,
-                                                  GameData::keyPlayBattleMode);
             break;
         default:
             break;
     }
+    events.Add(
+        {.kind = MatchEventKind::matchStarted, .detail = static_cast<int>(GameData::gameMode)});
 }
 
 void MapManager::SetRelaxingMode() {

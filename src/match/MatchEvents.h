@@ -13,6 +13,7 @@ class Item;
 // What the rules did, in the order they did it. The rules write; sound, haptics and the HUD read
 // after the frame's updates and never write back, so a match plays out the same whoever listens.
 enum class MatchEventKind : std::uint8_t {
+    matchStarted,  // the arena is set for the match, in the GameMode numbered by detail
     captured,      // body took a free item
     stolen,        // body took item from other's swarm
     hit,           // body lost amount of health; other is the toucher, when one is known
@@ -33,7 +34,7 @@ struct MatchEvent {
     engine::Ref<Body> other = nullptr;
     Item* item = nullptr;  // items live as long as the match
     float amount = 0.0f;
-    // The skill, the phase or the end's reason, by kind.
+    // The skill, the phase, the end's reason or the mode, by kind.
     int detail = 0;
 };
 

@@ -8,8 +8,6 @@
 #include "engine/core/Time.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
-#include "src/input/Autopilot.h"
-#include "src/input/JoystickMove.h"
 #include "src/match/Body.h"
 #include "src/match/MapManager.h"
 #include "src/replay/Playback.h"
@@ -150,8 +148,8 @@ const JoystickData& Joystick(const JoystickData& live) {
             s.joystick.power = changes[s.nextChange].power;
             ++s.nextChange;
         }
-        JoystickMove::joystickData.angle360 = s.joystick.angle360;
-        JoystickMove::joystickData.power = s.joystick.power;
+        intent.angle360 = s.joystick.angle360;
+        intent.power = s.joystick.power;
         return s.joystick;
     }
     if (!s.recordingOpen) return live;
@@ -283,7 +281,7 @@ void ApplyPressesDuringUpdates() {
         Press(presses[s.nextPress++].button);
         // Counted as the autopilot counts the presses that started a skill.
         if (const Body* me = MapManager::myBody.get(); me && me->skillState != SkillState::none)
-            ++Autopilot::skillsUsed[static_cast<std::size_t>(me->skillState)];
+            ++skillsUsed[static_cast<std::size_t>(me->skillState)];
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "src/data/SharedTypes.h"
@@ -9,6 +10,12 @@
 // The one seam between the player and the match. Every match records what reaches it here; a
 // match being watched takes the same from its replay instead, and leaves the profile alone.
 namespace replay {
+
+// What the player's controls ask of the player's Body: written by the joystick or the autopilot
+// (or, while watching, by the replay), read by the match each frame.
+inline JoystickData intent{0.0f, 0.0f, 0.0f, 0.0f};
+// Skills the autopilot or a watched replay started in the match, by SkillState number.
+inline std::array<int, 5> skillsUsed{};
 
 // The seed the run was started with, for the replay's report (the generator's state is what
 // plays the match).

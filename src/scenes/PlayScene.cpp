@@ -11,7 +11,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/analytics/MatchAnalytics.h"
+#include "src/hud/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
 #include "src/input/Autopilot.h"
 #include "src/look/ArenaFloor.h"
@@ -197,6 +198,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.itemTemplate = MakeItemTemplate();
     // Heard with or without drawing.
     map.gameObject().AddComponent<MatchSounds>();
+    map.gameObject().AddComponent<MatchAnalytics>();
     BuildFloor(scene);
     // Nothing cosmetic when nothing is drawn: no look polls a Body or an Item, no burst flies.
     if (engine::Drawing::on()) BuildEffects(scene);

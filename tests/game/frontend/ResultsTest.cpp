@@ -7,7 +7,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/AndroidNativeManager.h"
 #include "src/hud/GameoverPanelManager.h"
 #include "src/hud/RankBar.h"
 #include "src/hud/UIManager.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/AndroidNativeManager.h"
 #include "src/hud/GameoverPanelManager.h"
 #include "src/hud/UIManager.h"
 #include "src/match/BodyAIManager.h"

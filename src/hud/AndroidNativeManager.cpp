@@ -1,4 +1,4 @@
-#include "src/frontend/AndroidNativeManager.h"
+#include "src/hud/AndroidNativeManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
