@@ -57,7 +57,10 @@ RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFil
         prefs_ = engine::SqlitePrefsStore::Open(prefsFile);
     }
     engine::PrefsStore::SetCurrent(prefs_.get());
-    if (o.assetsDir) engine::Resources::SetRoot(*o.assetsDir / "Resources");
+    if (o.assetsDir) {
+        resourcesBefore_ = engine::Resources::Root();
+        engine::Resources::SetRoot(*o.assetsDir / "Resources");
+    }
     // Native sizes from the art itself, so a headless layout matches the window's.
     engine::SpriteSizes::Set([](std::string_view name) {
         const std::optional<engine::Sprite> sprite = engine::Resources::LoadSprite(name);
@@ -68,6 +71,7 @@ RunServices::RunServices(const Options& o, bool logToFile) : logToFile_(logToFil
 RunServices::~RunServices() {
     engine::SceneManager::UnloadActive();
     engine::SpriteSizes::Set({});
+    if (resourcesBefore_) engine::Resources::SetRoot(*resourcesBefore_);
     engine::PrefsStore::SetCurrent(nullptr);
     prefs_.reset();
     engine::Files::SetReadOnly(false);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 
@@ -29,6 +31,8 @@ public:
 
 private:
     std::unique_ptr<engine::SqlitePrefsStore> prefs_;
+    // The resources' folder before --assets moved it, put back when the run ends.
+    std::optional<std::filesystem::path> resourcesBefore_;
     bool logToFile_ = false;
 };
 

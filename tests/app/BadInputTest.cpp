@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Resources.h"
 
 namespace {
 
@@ -113,11 +114,14 @@ TEST_F(BadInputTest, BrokenUtf8NamesGiveValidJson) {
     const std::string assets = (folder / "assets").string();
     const std::string data = (folder / "data").string();
     std::string err;
+    const std::filesystem::path resourcesBefore = engine::Resources::Root();
     ::testing::internal::CaptureStdout();
     const int code =
         Run({"--headless", "--frames", "5", "--json", "--assets", assets, "--data-dir", data}, err);
     const std::string out = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << err;
+    // The next run in this process reads the game's own resources again.
+    EXPECT_EQ(engine::Resources::Root(), resourcesBefore);
     const auto report = nlohmann::json::parse(out, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << out;
     std::set<std::string> names;
