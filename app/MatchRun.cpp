@@ -146,7 +146,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"skill", static_cast<int>(me ? me->skillState : SkillState::none)},
                    {"followers", me ? me->ItemList.size() : 0},
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
-                   {"dead", GameData::isMybodyDeath},
+                   {"dead", map->course.playerDied()},
                    {"place", PlayerPlace(*map)}};
     // True only when every save of the run reached the disk: false when the folder is another
     // process's or cannot be locked (nothing is saved), or when a save of the profile or of a
@@ -176,7 +176,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                           {"isDeath", d.isDeath}});
     }
     j["deathBodyInfo"] = deaths;
-    const auto& used = Autopilot::skillsUsed;
+    const auto& used = map->course.skillsUsed();
     j["skillsUsed"] = {{"toBigger", used[1]},
                        {"ThrowCircle", used[2]},
                        {"speedUp", used[3]},

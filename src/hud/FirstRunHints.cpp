@@ -75,7 +75,7 @@ void FirstRunHints::Update() {
         Keep();
         return;
     }
-    if (MapManager::isGameover || !MapManager::myBody.get()) return;  // the countdown
+    if (MapManager::Frozen() || !MapManager::myBody.get()) return;  // the countdown
     if (next_ >= count_) return;  // all told; kept when the match ends
     const float dt = engine::Time::deltaTime;
     if (!shown_) {

@@ -17,7 +17,7 @@
 #include "src/match/MatchView.h"
 
 void Autopilot::Update() {
-    if (MapManager::isGameover) return;
+    if (MapManager::Frozen()) return;
     Steer();
     if (useSkills) PressSkill();
 }
@@ -53,7 +53,7 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::PressSkill() {
-    const MapManager* map = MapManager::instance;
+    MapManager* map = MapManager::instance;
     const MatchView* view = map ? map->view : nullptr;
     Body* body = MapManager::myBody.get();
     if (!view || !body || body->skillState != SkillState::none) return;
@@ -66,7 +66,7 @@ void Autopilot::PressSkill() {
         if (!button || !button->gameObject().activeInHierarchy()) continue;
         button->onClick.Invoke();
         if (body->skillState != SkillState::none)
-            ++skillsUsed[static_cast<std::size_t>(body->skillState)];
+            ++map->course.skillsUsed()[static_cast<std::size_t>(body->skillState)];
         return;
     }
 }

@@ -10,8 +10,6 @@
 class Autopilot : public engine::Component {
 public:
     bool useSkills = true;
-    // Skills started, by SkillState number.
-    static inline std::array<int, 5> skillsUsed{};
 
     void Update() override;
 

@@ -1,7 +1,6 @@
 #include "src/input/InputResets.h"
 
 #include "engine/core/StaticContext.h"
-#include "src/input/Autopilot.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/JoystickFire.h"
 #include "src/input/JoystickMove.h"
@@ -15,6 +14,5 @@ void InputResets::Register() {
         JoyStickManager::joyStickData = JoyStickData(0.0f, 0.0f);
         JoystickFire::instance = nullptr;
         JoystickRotate::instance = nullptr;
-        Autopilot::skillsUsed = {};
     });
 }

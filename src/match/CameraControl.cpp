@@ -1,9 +1,7 @@
 #include "src/match/CameraControl.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "src/data/GameData.h"
 #include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
@@ -21,10 +19,6 @@ void CameraControl::SetCameraView(engine::GameObject* m_transform) {
     eye.SetPosition({target.x, target.y, eye.position().z});
     const glm::vec3 body = MapManager::myBody ? MapManager::myBody->transform().position() : target;
     viewOffset = eye.position() - body;
-}
-
-void CameraControl::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::R)) GameData::RestartGame();
 }
 
 void CameraControl::Follow() {

@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
-#include "src/input/Autopilot.h"
 #include "src/input/JoystickMove.h"
 #include "src/match/Body.h"
 #include "src/match/MapManager.h"
@@ -283,7 +282,7 @@ void ApplyPressesDuringUpdates() {
         Press(presses[s.nextPress++].button);
         // Counted as the autopilot counts the presses that started a skill.
         if (const Body* me = MapManager::myBody.get(); me && me->skillState != SkillState::none)
-            ++Autopilot::skillsUsed[static_cast<std::size_t>(me->skillState)];
+            ++MapManager::instance->course.skillsUsed()[static_cast<std::size_t>(me->skillState)];
     }
 }
 

@@ -57,7 +57,7 @@ TEST(CrowdAllocationTest, EveryCrowdPlaysItsFramesWithoutAllocating) {
             if (offenders.size() < 200)
                 offenders += " " + std::to_string(f) + ": " + std::to_string(counting.count());
         }
-        ASSERT_FALSE(MapManager::isGameover);
+        ASSERT_FALSE(MapManager::Frozen());
         EXPECT_EQ(allocations, 0u) << "frames that allocated:" << offenders
                                    << " (SWARM_ALLOC_TRACE=1 and tools/alloc-callers say where)";
         engine::SceneManager::ClearRegistry();

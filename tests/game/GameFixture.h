@@ -79,7 +79,7 @@ protected:
         engine::Random::InitState(seed);
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         Frames(1);
-        for (int i = 0; i < 600 && MapManager::isGameover; ++i)
+        for (int i = 0; i < 600 && MapManager::Frozen(); ++i)
             Frames(1);
         return *MapManager::instance;
     }

@@ -224,7 +224,7 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
     StartMatch(s, GameMode::battle, longNames);
     if (byClock) {
         // The clock runs out on a living player: reward labels and coins show.
-        UIManager::instance->timeSec = 12.0f;
+        MapManager::instance->course.SetTimeLeft(12.0f);
     } else if (Body* me = MapManager::myBody.get()) {
         s.Frames(300);
         me->ChangeHealth(-2e9f);

@@ -64,7 +64,7 @@ TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
     GameData::aiCount = 3;
     engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
     Frames(2);
-    ASSERT_TRUE(MapManager::isGameover) << "still counting down";
+    ASSERT_TRUE(MapManager::Frozen()) << "still counting down";
     ASSERT_EQ(MapManager::instance->gameBodyList.size(), 4u);
     for (const Body* b : MapManager::instance->gameBodyList) {
         const glm::vec3 p = b->transform().position();
@@ -264,8 +264,8 @@ TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     GiveFollowers(map, killer, 3, {45, 20});
     me.ChangeHealth(-79.99f);
     Frames(1);
-    EXPECT_TRUE(GameData::isMybodyDeath);
-    EXPECT_TRUE(MapManager::isGameover);
+    EXPECT_TRUE(map.course.playerDied());
+    EXPECT_TRUE(MapManager::Frozen());
     // The results panel ranks everyone: the killer first, the player second.
     ASSERT_EQ(map.deathBodyInfo.size(), 2u);
     EXPECT_TRUE(map.deathBodyInfo[0].isMyBody);

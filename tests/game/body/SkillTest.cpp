@@ -65,7 +65,7 @@ TEST_F(SkillTest, TimersStandStillWhileFrozen) {
     me.SpeedBody();
     Frames(10);
     const float counted = me.countTime;
-    MapManager::isGameover = true;
+    MapManager::instance->course.SetFrozen(true);
     Frames(60);
     EXPECT_EQ(me.countTime, counted);
 }

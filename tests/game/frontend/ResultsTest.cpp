@@ -198,6 +198,9 @@ TEST_F(ResultsTest, WholeRewardLandsInOneSave) {
         }
         engine::Files::SetSyscalls(nullptr);
         engine::PrefsStore::SetCurrent(&prefs);
+        // A death ends the match in the rules at once; the results show after the frame's
+        // updates, from the match's end among its events.
+        if (c.dead) Frames(1);
 
         const int saves = c.reward > 0 ? 1 : 0;
         EXPECT_EQ(map.course.reward(), c.reward);
@@ -233,7 +236,8 @@ TEST_F(ResultsTest, SixthPlacePaysNothing) {
 
 TEST_F(ResultsTest, DeadPlayerRanksAfterTheLivingWithoutReward) {
     MapManager& map = Match(15);
-    MapManager::myBody->ChangeHealth(-1000.0f);  // ends the match, results filled
+    MapManager::myBody->ChangeHealth(-1000.0f);  // ends the match
+    Frames(1);                                   // the results show it
     EXPECT_EQ(Row(4).rankText->text, "第16名");
     EXPECT_EQ(Row(4).scoreText->text, "你被击败了！");
     for (int k = 0; k < 5; ++k)

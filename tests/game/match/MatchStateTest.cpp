@@ -44,7 +44,7 @@ TEST_F(MatchCourseTest, ARestartedMatchStartsAFreshCourse) {
     const MatchState& fresh = MapManager::instance->course;
     EXPECT_FALSE(fresh.over());
     EXPECT_FALSE(fresh.started());
-    for (int i = 0; i < 600 && MapManager::isGameover; ++i)
+    for (int i = 0; i < 600 && MapManager::Frozen(); ++i)
         Frames(1);
     EXPECT_TRUE(fresh.started());
     EXPECT_FALSE(fresh.over());
