@@ -56,7 +56,7 @@ int PlayerPlace(const MapManager& map) {
             if (r.isMyBody && r.rankIndex > 0) return r.rankIndex;
         }
     }
-    const Body* me = MapManager::myBody.get();
+    const Body* me = MapManager::myBody();
     const auto& living = map.gameBodyList;
     auto it = std::find(living.begin(), living.end(), me);
     if (it != living.end()) {
@@ -132,7 +132,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
         return j;
     }
     const UIManager* hud = UIManager::instance;
-    const Body* me = MapManager::myBody.get();
+    const Body* me = MapManager::myBody();
     const MatchState& course = map->course;
     j["ended"] = course.over();
     j["endReason"] = MatchEndText(course.why());

@@ -43,7 +43,7 @@ SeededMatch::SeededMatch(int crowd) {
     Frame();
     // Every measured frame is a live one: the player cannot die, and the window ends long before
     // the clock does.
-    if (Body* me = MapManager::myBody.get()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
+    if (Body* me = MapManager::myBody()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
 }
 
 SeededMatch::~SeededMatch() {

@@ -24,7 +24,7 @@ void Autopilot::Update() {
 
 void Autopilot::Steer() {
     MapManager* map = MapManager::instance;
-    Body* body = MapManager::myBody.get();
+    Body* body = MapManager::myBody();
     if (!map || !body) return;
     const glm::vec3 from = body->transform().position();
     float best = std::numeric_limits<float>::max();
@@ -55,7 +55,7 @@ void Autopilot::Steer() {
 void Autopilot::PressSkill() {
     MapManager* map = MapManager::instance;
     const MatchView* view = map ? map->view : nullptr;
-    Body* body = MapManager::myBody.get();
+    Body* body = MapManager::myBody();
     if (!view || !body || body->skillState != SkillState::none) return;
     const std::vector<engine::Button*>& buttons = view->SkillButtons();
     if (buttons.empty()) return;

@@ -17,7 +17,8 @@ void CameraControl::SetCameraView(engine::GameObject* m_transform) {
     const glm::vec3 target = m_transform->transform().position();
     engine::Transform& eye = camera->transform();
     eye.SetPosition({target.x, target.y, eye.position().z});
-    const glm::vec3 body = MapManager::myBody ? MapManager::myBody->transform().position() : target;
+    const glm::vec3 body =
+        MapManager::myBody() ? MapManager::myBody()->transform().position() : target;
     viewOffset = eye.position() - body;
 }
 

@@ -27,7 +27,6 @@ void MapManager::InitStatics() {
     minX = maxX = minY = maxY = 0.0f;
     offsetX = offsetY = 0.0f;
     mapWidth = mapHeight = 0.0f;
-    myBody.reset();
 }
 
 void MapManager::Awake() {
@@ -75,8 +74,8 @@ void MapManager::Start() {
     course.SetFrozen(true);
     countdown_.Arm(1.0f);
     CreateMyBody();
-    if (CameraControl::instance && myBody)
-        CameraControl::instance->SetCameraView(&myBody->gameObject());
+    if (Body* me = player_.get(); CameraControl::instance && me)
+        CameraControl::instance->SetCameraView(&me->gameObject());
     for (int i = 0; i < GameData::itemCount; ++i)
         CreateRandomItem();
     for (int i = 0; i < GameData::aiCount; ++i)
@@ -122,7 +121,7 @@ void MapManager::CreateMyBody() {
         engine::Log::Line("the Body template has no Body");
         return;
     }
-    myBody = body;
+    player_ = body;
     AddBodyTurn(*body);
     ++bodiesCreated_;
     const std::string skin = replay::RandomSkin(GameData::isRandomSkin)
@@ -342,7 +341,7 @@ void MapManager::StepRanking() {
 void MapManager::StepCounter() {
     if (!counter_.Due()) return;
     counter_.armed = false;
-    const Body* me = myBody.get();
+    const Body* me = player_.get();
     course.Count(me ? static_cast<int>(me->ItemList.size()) : 0);
     if (!course.frozen()) counter_.Arm(0.5f);
 }

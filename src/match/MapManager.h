@@ -34,8 +34,6 @@ public:
     static inline float offsetX = 0.0f;
     static inline float mapWidth = 0.0f;
     static inline float mapHeight = 0.0f;
-    // The player's Body of the current match; it is never destroyed during a match.
-    static inline engine::Ref<Body> myBody;
 
     // Scene values.
     std::array<engine::Ref<engine::GameObject>, 2> referencePosition;
@@ -62,6 +60,8 @@ public:
     static void InitStatics();
     // The running match stands still: counting down, or over.
     static bool Frozen() { return instance && instance->course.frozen(); }
+    // The player's Body of the running match (never destroyed during it); none outside a match.
+    static Body* myBody() { return instance ? instance->player_.get() : nullptr; }
 
     void Awake() override;
     void Start() override;
@@ -129,6 +129,7 @@ private:
     // Empties the events once every LateUpdate has read them.
     engine::Routine ClearEventsEachFrame();
     void EnsurePlayerNames();
+    engine::Ref<Body> player_;
     std::vector<Turn> turns_;
     Beat countdown_;
     Beat clock_;

@@ -43,7 +43,7 @@ TEST(CrowdAllocationTest, EveryCrowdPlaysItsFramesWithoutAllocating) {
             scenes::PlaySceneOptions{true, std::sqrt(static_cast<float>(crowd))});
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         engine.Frame(engine::Time::kDefaultStep);
-        Body* me = MapManager::myBody.get();
+        Body* me = MapManager::myBody();
         ASSERT_NE(me, nullptr);
         me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
 

@@ -82,7 +82,7 @@ TEST_F(AnalyticsTest, MatchStartAndCompletionPerMode) {
         Play(0, 1);
         ASSERT_NE(UIManager::instance, nullptr);
         if (c.byDeath) {
-            MapManager::myBody->ChangeHealth(-1e6f);
+            MapManager::myBody()->ChangeHealth(-1e6f);
         } else {
             MapManager::instance->course.SetTimeLeft(2.0f);
         }

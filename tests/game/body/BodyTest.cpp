@@ -35,7 +35,7 @@ protected:
 
 TEST_F(BodyTest, JoystickTurnsAndMovesThePlayer) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     struct Case {
         float angle360, power;
         float rotation;
@@ -77,7 +77,7 @@ TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
 
 TEST_F(BodyTest, StartsHeadingUpAndTouchUpStops) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     EXPECT_EQ(JoystickMove::joystickData.angle360, 90.0f);
     EXPECT_EQ(JoystickMove::joystickData.power, 1.0f);
     me.TouchUp();
@@ -270,7 +270,7 @@ TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     ASSERT_EQ(map.deathBodyInfo.size(), 2u);
     EXPECT_TRUE(map.deathBodyInfo[0].isMyBody);
     EXPECT_EQ(map.deathBodyInfo[0].rankIndex, 2);
-    EXPECT_EQ(MapManager::myBody.get(), &me) << "still there, no longer listed";
+    EXPECT_EQ(MapManager::myBody(), &me) << "still there, no longer listed";
     EXPECT_EQ(map.gameBodyList.size(), 1u);
     EXPECT_TRUE(engine::Log::Contains("my body is over"));
     const float health = killer.bodyCurrentHealth;

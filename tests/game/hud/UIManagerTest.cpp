@@ -117,7 +117,7 @@ TEST_F(UIManagerTest, DeathInTheLastSecondEndsTheMatchOnce) {
     StillPlayer();
     Frames(119 * 60 + 10);
     const int questionsBefore = AndroidNativeManager::questionsAsked;
-    MapManager::myBody->ChangeHealth(-1000.0f);
+    MapManager::myBody()->ChangeHealth(-1000.0f);
     EXPECT_TRUE(map.course.over());
     Frames(120);
     EXPECT_EQ(hud.gameoverPanel->fills, 1);

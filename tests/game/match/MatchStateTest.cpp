@@ -35,7 +35,7 @@ TEST_F(MatchCourseTest, ARestartedMatchStartsAFreshCourse) {
     MapManager& first = Play(0, 0);
     EXPECT_TRUE(first.course.started());
     EXPECT_NEAR(first.course.startTime(), 217.0 / 60.0, 1e-6);  // the countdown's end
-    MapManager::myBody->ChangeHealth(-1e6f);
+    MapManager::myBody()->ChangeHealth(-1e6f);
     ASSERT_TRUE(first.course.over());
     EXPECT_EQ(first.course.why(), MatchEnd::death);
 

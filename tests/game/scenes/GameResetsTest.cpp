@@ -41,7 +41,7 @@ std::string Snapshot() {
       << GameDataManager::playerData.has_value();
     s << "\nMapManager " << (MapManager::instance != nullptr) << ' ' << MapManager::minX << ' '
       << MapManager::maxY << ' ' << MapManager::mapWidth << ' '
-      << (MapManager::myBody.get() != nullptr);
+      << (MapManager::myBody() != nullptr);
     const JoystickData& move = JoystickMove::joystickData;
     s << "\njoysticks " << move.radians << ' ' << move.angle << ' ' << move.angle360 << ' '
       << move.power << ' ' << JoyStickManager::joyStickData.power << ' '
