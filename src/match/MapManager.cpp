@@ -248,6 +248,12 @@ void MapManager::AddItemTurn(std::size_t index) {
     ++turns_.back().itemsTo;
 }
 
+// Where the step sits in a frame (engine::Engine::Frame): the platform's input, the UI's events
+// (button presses), the physics world's contacts, the Starts, then the updates in creation order:
+// the replay's frame count, the restart key, the HUD's joysticks and buttons, the autopilot (the
+// player's intent), then this step; then the timed routines (the HUD's hint), the late updates
+// (the HUD, sound, haptics and looks read the state and the events), the events emptied at the
+// end of the frame, the dead objects removed, a scene load done. A paused frame runs none of it.
 void MapManager::Step() {
     // Intent and AI, movement, contacts (captures, steals, damage), skills and deaths, flocking:
     // each Body and Item in its turn, as they entered the arena (see StepTurns).
