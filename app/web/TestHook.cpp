@@ -145,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         const MapManager* map = MapManager::instance;
         j["started"] = map && map->course.started();
         j["matchEnded"] = map && map->course.over();
-        j["clock"] = MapManager::instance ? MapManager::instance->course.timeLeft() : 0.0f;
+        j["clock"] = map ? map->course.timeLeft() : 0.0f;
         const GameoverPanelManager* results = hud->gameoverPanel;
         j["results"] = results && results->gameObject().activeInHierarchy();
         // The results' heading and coins line as the player reads them.
