@@ -56,7 +56,7 @@ int PlayerPlace(const MapManager& map) {
             if (r.isMyBody && r.rankIndex > 0) return r.rankIndex;
         }
     }
-    const Body* me = MapManager::myBody.get();
+    const Body* me = MapManager::myBody();
     const auto& living = map.gameBodyList;
     auto it = std::find(living.begin(), living.end(), me);
     if (it != living.end()) {
@@ -132,7 +132,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
         return j;
     }
     const UIManager* hud = UIManager::instance;
-    const Body* me = MapManager::myBody.get();
+    const Body* me = MapManager::myBody();
     const MatchState& course = map->course;
     j["ended"] = course.over();
     j["endReason"] = MatchEndText(course.why());
@@ -146,7 +146,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                    {"skill", static_cast<int>(me ? me->skillState : SkillState::none)},
                    {"followers", me ? me->ItemList.size() : 0},
                    {"health", me ? me->bodyCurrentHealth : 0.0f},
-                   {"dead", GameData::isMybodyDeath},
+                   {"dead", map->course.playerDied()},
                    {"place", PlayerPlace(*map)}};
     // True only when every save of the run reached the disk: false when the folder is another
     // process's or cannot be locked (nothing is saved), or when a save of the profile or of a
@@ -176,7 +176,7 @@ ordered_json Report(const Options& o, std::uint64_t seed, std::uint64_t frames, 
                           {"isDeath", d.isDeath}});
     }
     j["deathBodyInfo"] = deaths;
-    const auto& used = Autopilot::skillsUsed;
+    const auto& used = map->course.skillsUsed();
     j["skillsUsed"] = {{"toBigger", used[1]},
                        {"ThrowCircle", used[2]},
                        {"speedUp", used[3]},

@@ -18,7 +18,7 @@ void BM_KernelFrame(benchmark::State& state) {
     {
         // The game's own start, played until its countdown ends; from there the kernel plays.
         bench::SeededMatch match(crowd);
-        while (MapManager::isGameover && match.frames() < bench::kWarmupFrames)
+        while (MapManager::Frozen() && match.frames() < bench::kWarmupFrames)
             match.Frame();
         frames = match.frames();
         world.emplace(match.Copy());

@@ -43,7 +43,7 @@ SeededMatch::SeededMatch(int crowd) {
     Frame();
     // Every measured frame is a live one: the player cannot die, and the window ends long before
     // the clock does.
-    if (Body* me = MapManager::myBody.get()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
+    if (Body* me = MapManager::myBody()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
 }
 
 SeededMatch::~SeededMatch() {
@@ -166,10 +166,10 @@ kernel::World SeededMatch::Copy() const {
             t.weightSeparation = first.flockManager->weightSeparation;
         }
     }
-    if (UIManager::instance) w.clock = UIManager::instance->timeSec;
+    if (MapManager::instance) w.clock = MapManager::instance->course.timeLeft();
     w.joystickAngle = JoystickMove::joystickData.angle360;
     w.joystickPower = JoystickMove::joystickData.power;
-    w.isGameover = MapManager::isGameover;
+    w.isGameover = MapManager::Frozen();
     // The kernel goes on with the game's generator where the game stands.
     std::uint32_t seed[4];
     for (auto& s : seed)

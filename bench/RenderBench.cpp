@@ -61,8 +61,7 @@ public:
         scenes::RegisterPlayScene(scenes::PlaySceneOptions{true, 1.0f});
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         Frames(1);
-        if (Body* me = MapManager::myBody.get())
-            me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
+        if (Body* me = MapManager::myBody()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
         Frames(599);
     }
     ~WindowMatch() {
@@ -133,7 +132,7 @@ void BM_DrawResults(benchmark::State& state) {
     if (!System().ok()) return state.SkipWithError(System().error().c_str());
     WindowMatch match;
     if (!match.ok()) return state.SkipWithError("no offscreen window");
-    if (Body* me = MapManager::myBody.get()) me->ChangeHealth(-2e9f);
+    if (Body* me = MapManager::myBody()) me->ChangeHealth(-2e9f);
     for (int i = 0; i < 600 && !(MapManager::instance && MapManager::instance->course.over()); ++i)
         match.Frames(1);
     match.Frames(120);  // the panel's entrance is over

@@ -111,7 +111,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
     j["pauseMenu"] = menu && menu->paused();
     j["coins"] = GameData::GetCoins();
     j["playerName"] = GameData::GetPlayerName();
-    if (const Body* me = MapManager::myBody.get()) {
+    if (const Body* me = MapManager::myBody()) {
         const glm::vec3 p = me->transform().position();
         j["body"] = {{"x", p.x},
                      {"y", p.y},
@@ -135,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
     // The names over the Bodies, as drawn: CSS pixels of their font.
     const engine::Camera* camera = engine::Camera::main();
     web::WebRun* web = web::CurrentRun();
-    if (const Body* me = MapManager::myBody.get(); me && me->nameText && camera && web) {
+    if (const Body* me = MapManager::myBody(); me && me->nameText && camera && web) {
         const float pixels =
             me->nameText->characterSize * camera->pixelsPerUnit() *
             glm::length(glm::vec3(me->nameText->transform().localToWorldMatrix()[1]));
@@ -145,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         const MapManager* map = MapManager::instance;
         j["started"] = map && map->course.started();
         j["matchEnded"] = map && map->course.over();
-        j["clock"] = hud->timeSec;
+        j["clock"] = map ? map->course.timeLeft() : 0.0f;
         const GameoverPanelManager* results = hud->gameoverPanel;
         j["results"] = results && results->gameObject().activeInHierarchy();
         // The results' heading and coins line as the player reads them.

@@ -159,11 +159,12 @@ void WebRun::Frame() {
 }
 
 void WebRun::ShortenMatchClock() const {
-    UIManager* hud = UIManager::instance;
-    const MapManager* map = MapManager::instance;
+    const UIManager* hud = UIManager::instance;
+    MapManager* map = MapManager::instance;
     if (!settings_.matchSeconds || !hud || !map) return;
     // Only during the countdown, before the clock first ticks.
-    if (!map->course.started() && !map->course.over()) hud->timeSec = *settings_.matchSeconds;
+    if (!map->course.started() && !map->course.over())
+        map->course.SetTimeLeft(*settings_.matchSeconds);
 }
 
 // A hidden page is a minimised window; a phone held upright, a window without the focus.

@@ -38,6 +38,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, awake and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Started and live: the scene's update phase would run it this frame.
+    bool updating() const { return started_ && live_; }
 
     template <class T>
     T* GetComponent() const;

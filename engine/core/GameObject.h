@@ -56,6 +56,11 @@ public:
         // A final class with many instances made one after another (the creatures of a crowd)
         // may ask to be stepped in runs: one loop with a direct call instead of a virtual call
         // per component. The order stays the scene's.
+        // A class whose owner steps it (kSteppedByOwner) is left out of the update phase: its
+        // owner calls StepOwned at its own point of the frame.
+        if constexpr (requires { T::kSteppedByOwner; }) {
+            if constexpr (T::kSteppedByOwner) owned->hasUpdate_ = false;
+        }
         if constexpr (requires { T::kSteppedInRuns; }) {
             static_assert(std::is_final_v<T>, "only a final class is stepped in runs");
             if constexpr (T::kSteppedInRuns) owned->updateRun_ = &StepRun<T>;
@@ -118,6 +123,15 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+// The Update of a component its owner steps (kSteppedByOwner), under the scene's own rule: only
+// once started and while live, a fault logged with the object's name and the frame going on.
+template <class T>
+void StepOwned(T& component) {
+    static_assert(T::kSteppedByOwner, "only a class stepped by its owner");
+    if (component.updating())
+        GuardedCall(component, "Update", [&component] { component.T::Update(); });
 }
 
 template <class T>

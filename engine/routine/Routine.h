@@ -73,6 +73,18 @@ private:
     Handle handle_;
 };
 
+// The rule a wait of some seconds ends by, for a timer kept outside a routine too: begun in one
+// frame, it is due on the first later frame on which the scaled time has reached its end (less a
+// slack for the sum of float steps).
+struct SecondsWait {
+    double wakeTime = 0.0;
+    std::uint64_t waitFrame = 0;
+
+    // A wait of `seconds` from now.
+    static SecondsWait From(float seconds);
+    bool Due() const;
+};
+
 // Resumes on the first frame on which the scaled time has passed the wait; never in the frame
 // in which the wait began, so a zero wait is one frame.
 struct WaitForSeconds {

@@ -52,12 +52,22 @@ void Routine::promise_type::unhandled_exception() {
     if (state) state->stopped = true;
 }
 
+SecondsWait SecondsWait::From(float seconds) {
+    return {.wakeTime = Time::time + static_cast<double>(seconds) - WakeSlack(seconds),
+            .waitFrame = Time::frameCount};
+}
+
+bool SecondsWait::Due() const {
+    return waitFrame < Time::frameCount && Time::time >= wakeTime;
+}
+
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineState& s = *h.promise().state;
     s.leaf = h;
     s.wait = RoutineState::Wait::Time;
-    s.wakeTime = Time::time + static_cast<double>(seconds) - WakeSlack(seconds);
-    s.waitFrame = Time::frameCount;
+    const SecondsWait wait = SecondsWait::From(seconds);
+    s.wakeTime = wait.wakeTime;
+    s.waitFrame = wait.waitFrame;
 }
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
@@ -148,6 +158,7 @@ void RoutineScheduler::RunTimed() {
     const std::size_t count = states_.size();  // routines started on the way wait their turn
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *states_[i];
+        // SecondsWait::Due, with the frame's clock read once.
         if (s.wait == RoutineState::Wait::Time && s.waitFrame < frame && now >= s.wakeTime)
             Resume(s);
     }

@@ -33,7 +33,6 @@ void GameData::Init() {
     gameMode = GameMode::relaxing;
     mapCenterPos = glm::vec3(0.0f);
     skinCostList.clear();
-    isMybodyDeath = false;
     skinCount = 10;
     aiCount = 20;
     itemCount = 200;

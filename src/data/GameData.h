@@ -42,7 +42,6 @@ public:
     static inline GameMode gameMode = GameMode::relaxing;
     static inline glm::vec3 mapCenterPos{0.0f};
     static inline std::map<std::string, int> skinCostList;
-    static inline bool isMybodyDeath = false;
     static inline int skinCount = 10;
     static inline int aiCount = 20;
     static inline int itemCount = 200;

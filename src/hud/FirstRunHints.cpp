@@ -75,7 +75,7 @@ void FirstRunHints::Update() {
         Keep();
         return;
     }
-    if (MapManager::isGameover || !MapManager::myBody.get()) return;  // the countdown
+    if (MapManager::Frozen() || !MapManager::myBody()) return;  // the countdown
     if (next_ >= count_) return;  // all told; kept when the match ends
     const float dt = engine::Time::deltaTime;
     if (!shown_) {
@@ -96,7 +96,7 @@ void FirstRunHints::Show() {
     dismissed_ = false;
     shownFor_ = 0.0f;
     angleAtShow_ = JoystickMove::joystickData.angle360;
-    followersAtShow_ = MapManager::myBody->ItemList.size();
+    followersAtShow_ = MapManager::myBody()->ItemList.size();
 }
 
 void FirstRunHints::Next() {
@@ -108,7 +108,7 @@ void FirstRunHints::Next() {
 }
 
 bool FirstRunHints::Done() const {
-    const Body& me = *MapManager::myBody;
+    const Body& me = *MapManager::myBody();
     switch (queue_[next_]) {
         case TextId::hintSteerTouch:
         case TextId::hintSteerKeys: {

@@ -59,13 +59,13 @@ void GameoverPanelManager::InitData() {
     engine::Log::Line("mybody" + std::to_string(mine.rankIndex));
     if (RankBar* bar = Bar(barList, 4)) {
         bar->InitData(mine.skinName, mine.rankIndex, Texts::Get(TextId::resultsYou), mine.score,
-                      mine.isMyBody, GameData::isMybodyDeath);
+                      mine.isMyBody, map->course.playerDied());
     }
     ShowOutcome(mine.rankIndex, map->course);
 }
 
 void GameoverPanelManager::ShowOutcome(int place, const MatchState& course) {
-    const bool defeated = GameData::isMybodyDeath;
+    const bool defeated = course.playerDied();
     if (headingText) {
         // The player's yellow for a place, a light red (still 4.5:1 on the panel) for the end.
         headingText->color = defeated ? glm::vec4(1.0f, 0.5f, 0.45f, 1.0f)

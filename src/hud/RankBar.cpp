@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "src/data/GameData.h"
 #include "src/data/Texts.h"
+#include "src/match/MapManager.h"
 
 namespace {
 const glm::vec4 kYellow{1.0f, 0.921569f, 0.015686f, 1.0f};
@@ -26,7 +27,8 @@ void RankBar::InitData(const std::string& skinName, int rankIndex, const std::st
         }
         if (isDeath && scoreText) scoreText->text = Texts::Get(TextId::resultsDefeated);
     }
-    if (rankIndex > 4 || rankIndex < 1 || GameData::isMybodyDeath) {
+    if (rankIndex > 4 || rankIndex < 1 ||
+        (MapManager::instance && MapManager::instance->course.playerDied())) {
         Show(rewardImage, false);
         Show(rewardText, false);
         return;

@@ -41,7 +41,7 @@ std::size_t SkillBar::SlotOfKey(int digit) {
 }
 
 bool SkillBar::Ready() {
-    const Body* me = MapManager::myBody.get();
+    const Body* me = MapManager::myBody();
     return me && me->skillState == SkillState::none;
 }
 
@@ -58,7 +58,7 @@ void SkillBar::Start() {
 void SkillBar::Press(std::size_t i) {
     if (i >= kSlots || !hud) return;
     Slot& slot = slots[i];
-    const bool refused = MapManager::myBody.get() && !Ready();
+    const bool refused = MapManager::myBody() && !Ready();
     // The press reaches the HUD either way: what it does to the match stays the HUD's to decide.
     if (slot.press) (hud->*slot.press)();
     if (refused) Refuse(slot);

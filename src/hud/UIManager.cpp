@@ -17,10 +17,8 @@
 #include "src/hud/AndroidNativeManager.h"
 #include "src/hud/GameoverPanelManager.h"
 #include "src/match/Body.h"
-#include "src/match/BodyAIManager.h"
 #include "src/match/MapManager.h"
 #include "src/match/MatchInput.h"
-#include "src/match/MatchResults.h"
 #include "src/sound/GameSound.h"
 
 namespace {
@@ -75,19 +73,9 @@ void UIManager::GotoScens(int index) {
 
 // ---- course of the match --------------------------------------------------------------------
 
-engine::Routine UIManager::StartRoutine() {
-    MapManager::isGameover = true;
+void UIManager::Start() {
     AddRankText();
-    co_await ShowTimeCutDown();
-    MapManager::isGameover = false;
-    if (MapManager* map = MapManager::instance) {
-        map->course.Begin(engine::Time::time);
-        map->events.Add(
-            {.kind = MatchEventKind::phaseChanged, .detail = static_cast<int>(MatchPhase::play)});
-    }
-    StartCoroutine(UpdateTimeText());
-    StartCoroutine(UpdateRank());
-    StartCoroutine(UpdateItemCount());
+    Pulse(startPlayTimeCutdownText);
 }
 
 void UIManager::Pulse(engine::Text* text) {
@@ -103,58 +91,56 @@ void UIManager::SetTextNumber(engine::Text* text, int value) {
     AppendNumber(text->text, value);
 }
 
-engine::Routine UIManager::ShowTimeCutDown() {
-    Pulse(startPlayTimeCutdownText);
-    co_await engine::WaitForSeconds(1.0f);
-    SetTextNumber(startPlayTimeCutdownText, cutTime);
-    countdownNumber_ = true;
-    --cutTime;
-    if (cutTime >= 1) {
-        GameSound::Play(Sfx::countdown);  // the last number gives way to "Go!" at once
-        co_await ShowTimeCutDown();
-        co_return;
+void UIManager::ShowCountdown(Countdown beat) {
+    switch (beat) {
+        case Countdown::ready:
+            return;
+        case Countdown::three:
+        case Countdown::two:
+            SetTextNumber(startPlayTimeCutdownText, beat == Countdown::three ? 3 : 2);
+            countdownNumber_ = true;
+            GameSound::Play(Sfx::countdown);
+            Pulse(startPlayTimeCutdownText);
+            return;
+        case Countdown::go:
+            // The last number gives way to "Go!" at once.
+            countdownWord_ = TextId::countdownGo;
+            countdownNumber_ = false;
+            if (startPlayTimeCutdownText)
+                startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
+            GameSound::Play(Sfx::go);
+            Pulse(startPlayTimeCutdownText);
+            return;
+        case Countdown::over:
+            if (startPlayTimeCutdownText) startPlayTimeCutdownText->gameObject().SetActive(false);
+            return;
     }
-    countdownWord_ = TextId::countdownGo;
-    countdownNumber_ = false;
-    if (startPlayTimeCutdownText) startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
-    GameSound::Play(Sfx::go);
-    Pulse(startPlayTimeCutdownText);
-    co_await engine::WaitForSeconds(0.6f);
-    if (startPlayTimeCutdownText) startPlayTimeCutdownText->gameObject().SetActive(false);
 }
 
-engine::Routine UIManager::UpdateTimeText() {
-    co_await engine::WaitForSeconds(1.0f);
-    timeSec -= 1.0f;
-    if (timeSec <= 0.0f) {
-        co_await engine::WaitForSeconds(0.5f);
-        EndMatch(MatchEnd::clock);
-        engine::Log::Line("game over");
-        co_return;
-    }
+void UIManager::ShowTime(float left) {
+    // The last tick ends the match; the clock keeps what it last showed.
+    if (left <= 0.0f) return;
     if (timeText) {
-        if (timeSec > 15.0f && timeSec <= 30.0f) {
+        if (left > 15.0f && left <= 30.0f) {
             timeText->color = kYellow;
             Pulse(timeText);
-        } else if (timeSec > 0.0f && timeSec <= 15.0f) {
+        } else if (left > 0.0f && left <= 15.0f) {
             timeText->color = kRed;
             Pulse(timeText);
         }
     }
-    if (timeSec == 80.0f || timeSec == 40.0f) ChangePossibleArray();
-    const int m = static_cast<int>(timeSec / 60.0f);
-    const int s = static_cast<int>(std::fmod(timeSec, 60.0f));
+    const int m = static_cast<int>(left / 60.0f);
+    const int s = static_cast<int>(std::fmod(left, 60.0f));
     minString = "0";
     AppendNumber(minString, m);
     secString.clear();
-    if (std::fmod(timeSec, 60.0f) < 10.0f) secString = "0";
+    if (std::fmod(left, 60.0f) < 10.0f) secString = "0";
     AppendNumber(secString, s);
     if (timeText) {
         timeText->text = minString;
         timeText->text += ':';
         timeText->text += secString;
     }
-    if (!MapManager::isGameover) StartCoroutine(UpdateTimeText());
 }
 
 void UIManager::Relabel() {
@@ -162,32 +148,36 @@ void UIManager::Relabel() {
         startPlayTimeCutdownText->text = Texts::Get(countdownWord_);
 }
 
-void UIManager::ChangePossibleArray() {
-    MapManager* map = MapManager::instance;
-    if (!map) return;
-    map->events.Add({.kind = MatchEventKind::phaseChanged,
-                     .detail = static_cast<int>(MatchPhase::rivalsBolder)});
-    for (Body* body : map->gameBodyList) {
-        if (body->isAI && body->AIManager) body->AIManager->ChangeAttackPossibleArray();
-    }
-}
-
-engine::Routine UIManager::UpdateItemCount() {
-    co_await engine::WaitForSeconds(0.5f);
-    RefreshItemCount();
-    if (!MapManager::isGameover) StartCoroutine(UpdateItemCount());
-}
-
 void UIManager::RefreshItemCount() {
-    const Body* me = MapManager::myBody.get();
-    myItemCount = me ? static_cast<int>(me->ItemList.size()) : 0;
-    SetTextNumber(scoreText, myItemCount);
+    const MapManager* map = MapManager::instance;
+    SetTextNumber(scoreText, map ? map->course.counter() : 0);
 }
 
 void UIManager::LateUpdate() {
     const MapManager* map = MapManager::instance;
     if (!map) return;
+    const MatchState& course = map->course;
+    if (course.countdown() != shownCountdown_) {
+        shownCountdown_ = course.countdown();
+        ShowCountdown(shownCountdown_);
+    }
+    if (course.ticks() != shownTicks_) {
+        shownTicks_ = course.ticks();
+        ShowTime(course.timeLeft());
+    }
+    if (course.rankings() != shownRankings_) {
+        shownRankings_ = course.rankings();
+        RefreshRankText();
+    }
+    if (course.counts() != shownCounts_) {
+        shownCounts_ = course.counts();
+        RefreshItemCount();
+    }
     for (const MatchEvent& e : map->events.all()) {
+        if (e.kind == MatchEventKind::matchEnded) {
+            ShowResults(course);
+            continue;
+        }
         const Body* body = e.body.get();
         if (!body) continue;
         switch (e.kind) {
@@ -245,21 +235,18 @@ engine::Image* UIManager::SkillImage(SkillState skill) const {
 }
 
 void UIManager::ShowGameoverPanel() {
-    EndMatch(GameData::isMybodyDeath ? MatchEnd::death : MatchEnd::clock);
-}
-
-void UIManager::EndMatch(MatchEnd why) {
-    MapManager::isGameover = true;
     MapManager* map = MapManager::instance;
     if (!map) {
         engine::Log::Line("match end without an arena: no results");
         return;
     }
-    // Once per match: a death in the clock's last second must not end it a second time.
-    if (!map->course.End(why)) return;
-    map->events.Add({.kind = MatchEventKind::matchEnded, .detail = static_cast<int>(why)});
-    engine::Log::Line("init gameover data");
-    MatchResults::Settle(*map);
+    map->EndMatch(map->course.playerDied() ? MatchEnd::death : MatchEnd::clock);
+    ShowResults(map->course);
+}
+
+void UIManager::ShowResults(const MatchState& course) {
+    if (resultsShown_ || !course.over()) return;
+    resultsShown_ = true;
     if (gameoverPanel) {
         gameoverPanel->InitData();
         gameoverPanel->gameObject().SetActive(true);
@@ -302,17 +289,10 @@ void UIManager::AddRankText() {
     secString.reserve(16);
 }
 
-engine::Routine UIManager::UpdateRank() {
-    co_await engine::WaitForSeconds(0.5f);
-    RefreshRankText();
-    if (!MapManager::isGameover) StartCoroutine(UpdateRank());
-}
-
 void UIManager::RefreshRankText() {
     MapManager* map = MapManager::instance;
     if (!map) return;
-    std::vector<Body*>& list = map->gameBodyList;
-    map->SortBodiesByItemCount();
+    const std::vector<Body*>& list = map->gameBodyList;
     const std::size_t n = list.size();
     const std::size_t shown = std::min(n, rankText.size());
     for (std::size_t k = 0; k < rankText.size(); ++k) {

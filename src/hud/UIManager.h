@@ -19,7 +19,8 @@ class Text;
 class GameoverPanelManager;
 
 // The match HUD: countdown, clock, live ranking, item counter, hints, health bar, skill buttons
-// and the end of the match. It runs the match's course, which the arena keeps (`MatchState`).
+// and the results. It shows the match's course, which the arena runs and keeps (`MatchState`),
+// and reacts to the frame's events.
 class UIManager : public engine::Component, public MatchView {
 public:
     static inline UIManager* instance = nullptr;
@@ -39,16 +40,14 @@ public:
     engine::Text* startPlayTimeCutdownText = nullptr;
     engine::Text* hintText = nullptr;
 
-    float timeSec = 120.0f;
     std::string minString;
     std::string secString;
     std::string hintLine;  // the kill hint, formatted in place
-    int myItemCount = 0;
-    int cutTime = 3;
 
     void Awake() override { instance = this; }
-    void Start() override { StartCoroutine(StartRoutine()); }
-    // Shows what the match's rules did this frame: the player's health, a rival's death.
+    void Start() override;
+    // Shows what the match state holds (countdown, clock, ranking, counter) and reacts to what
+    // the rules did this frame (the player's health, a rival's death, the end).
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -64,16 +63,16 @@ public:
     // Called by the Bodies.
     void UpdateHealBar(float fill) override;
     void ShowHintPanel(const std::string& str) override;
-    // Ends the match, for the player's death when the player's Body died, else for the clock.
-    void ShowGameoverPanel() override;
+    // Ends the match now, for the player's death when the player's Body died, else for the clock,
+    // and shows the results.
+    void ShowGameoverPanel();
     engine::Image* SkillImage(SkillState skill) const override;
     const std::vector<engine::Button*>& SkillButtons() const override { return skillButtons; }
 
-    // Live ranking.
+    // Live ranking: the rows in the order the match last ranked the Bodies.
     void AddRankText();
     void RefreshRankText();
     void RefreshItemCount();
-    void ChangePossibleArray();
     // The words on screen again, in the language just chosen.
     void Relabel();
 
@@ -82,13 +81,18 @@ private:
     TextId countdownWord_ = TextId::countdownReady;
     bool countdownNumber_ = false;
 
-    engine::Routine StartRoutine();
-    engine::Routine ShowTimeCutDown();
-    engine::Routine UpdateTimeText();
-    engine::Routine UpdateRank();
-    engine::Routine UpdateItemCount();
+    // What was last shown of the match state.
+    Countdown shownCountdown_ = Countdown::ready;
+    std::uint32_t shownTicks_ = 0;
+    std::uint32_t shownRankings_ = 0;
+    std::uint32_t shownCounts_ = 0;
+    bool resultsShown_ = false;
+
+    void ShowCountdown(Countdown beat);
+    void ShowTime(float left);
+    // The results panel, the report of the match's end and the feedback question, once.
+    void ShowResults(const MatchState& course);
     engine::Routine ShowHintPanel_contie();
     void Pulse(engine::Text* text);
     void SetTextNumber(engine::Text* text, int value);
-    void EndMatch(MatchEnd why);
 };

@@ -17,14 +17,14 @@
 #include "src/match/MatchView.h"
 
 void Autopilot::Update() {
-    if (MapManager::isGameover) return;
+    if (MapManager::Frozen()) return;
     Steer();
     if (useSkills) PressSkill();
 }
 
 void Autopilot::Steer() {
     MapManager* map = MapManager::instance;
-    Body* body = MapManager::myBody.get();
+    Body* body = MapManager::myBody();
     if (!map || !body) return;
     const glm::vec3 from = body->transform().position();
     float best = std::numeric_limits<float>::max();
@@ -53,9 +53,9 @@ void Autopilot::Steer() {
 }
 
 void Autopilot::PressSkill() {
-    const MapManager* map = MapManager::instance;
+    MapManager* map = MapManager::instance;
     const MatchView* view = map ? map->view : nullptr;
-    Body* body = MapManager::myBody.get();
+    Body* body = MapManager::myBody();
     if (!view || !body || body->skillState != SkillState::none) return;
     const std::vector<engine::Button*>& buttons = view->SkillButtons();
     if (buttons.empty()) return;
@@ -66,7 +66,7 @@ void Autopilot::PressSkill() {
         if (!button || !button->gameObject().activeInHierarchy()) continue;
         button->onClick.Invoke();
         if (body->skillState != SkillState::none)
-            ++skillsUsed[static_cast<std::size_t>(body->skillState)];
+            ++map->course.skillsUsed()[static_cast<std::size_t>(body->skillState)];
         return;
     }
 }

@@ -11,8 +11,6 @@
 class Autopilot : public engine::Component {
 public:
     bool useSkills = true;
-    // Skills started, by SkillState number: the match's count, which the autopilot adds to.
-    static constexpr std::array<int, 5>& skillsUsed = replay::skillsUsed;
 
     void Update() override;
 

@@ -47,7 +47,7 @@ void JoystickMove::ResetJoystickData(float a) {
 }
 
 void JoystickMove::Regis() {
-    Body* body = MapManager::myBody.get();
+    Body* body = MapManager::myBody();
     if (!body) return;
     engine::Ref<Body> target(body);
     OnTouchMove = [target](const JoystickData& data) {

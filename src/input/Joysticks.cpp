@@ -92,7 +92,7 @@ void Joysticks::ReplaceImmediate() {
 }
 
 void Joysticks::Regis() {
-    engine::Ref<Body> target(MapManager::myBody.get());
+    engine::Ref<Body> target(MapManager::myBody());
     if (!target) return;
     OnTouchMove = [target](const JoystickData& d) {
         if (Body* b = target.get()) b->TouchMove(d);

@@ -74,7 +74,6 @@ void Body::Start() {
         // Without names the template's name stays; the arena names such Bodies before they start.
     } else {
         SetName(replay::PlayerName());
-        GameData::isMybodyDeath = false;
     }
     // Under the creature from the first frame: the frozen countdown does not move it there.
     UpdateNameText();
@@ -106,7 +105,7 @@ void Body::SetAIBody() {
 // ---- per-frame step -------------------------------------------------------------------------
 
 void Body::Update() {
-    if (MapManager::isGameover || isDead_) return;
+    if (MapManager::Frozen() || isDead_) return;
 
     if (isAI) {
         if (AIManager) AIManager->AIControl();
@@ -230,9 +229,11 @@ void Body::Die() {
     MatchEvents::Write({.kind = MatchEventKind::died, .body = this});
     if (isMyBody) {
         engine::Log::Line("my body is over");
-        GameData::isMybodyDeath = true;
-        if (MapManager::instance) MapManager::instance->RemoveBody(this);
-        if (MatchView* view = View()) view->ShowGameoverPanel();
+        if (MapManager* map = MapManager::instance) {
+            map->course.SetPlayerDied(true);
+            map->RemoveBody(this);
+            map->EndMatch(MatchEnd::death);
+        }
     } else {
         SetDeath();
         std::string& line = DeathLine();

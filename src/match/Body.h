@@ -33,6 +33,8 @@ class SplitCircle;
 class Body final : public engine::Component {
 public:
     static constexpr std::size_t kOverlapSlots = 10;
+    // The arena steps the Bodies in its match step.
+    static constexpr bool kSteppedByOwner = true;
 
     // Links the template sets.
     engine::Ref<engine::GameObject> healthBar;

@@ -85,7 +85,7 @@ Body* BodyAIManager::FindAttackBody() {
         case AttackType::max:
             return GetMaxItemCountBody();
         case AttackType::myBody:
-            return MapManager::myBody.get();
+            return MapManager::myBody();
     }
     return nullptr;
 }

@@ -1,9 +1,7 @@
 #include "src/match/CameraControl.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "src/data/GameData.h"
 #include "src/match/Body.h"
 #include "src/match/MapManager.h"
 
@@ -19,12 +17,9 @@ void CameraControl::SetCameraView(engine::GameObject* m_transform) {
     const glm::vec3 target = m_transform->transform().position();
     engine::Transform& eye = camera->transform();
     eye.SetPosition({target.x, target.y, eye.position().z});
-    const glm::vec3 body = MapManager::myBody ? MapManager::myBody->transform().position() : target;
+    const glm::vec3 body =
+        MapManager::myBody() ? MapManager::myBody()->transform().position() : target;
     viewOffset = eye.position() - body;
-}
-
-void CameraControl::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::R)) GameData::RestartGame();
 }
 
 void CameraControl::Follow() {

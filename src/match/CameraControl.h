@@ -10,7 +10,7 @@ class Camera;
 class GameObject;
 }  // namespace engine
 
-// Keeps the match camera at a fixed offset from the player's Body; R restarts the match.
+// Keeps the match camera at a fixed offset from the player's Body.
 class CameraControl : public engine::Component {
 public:
     static inline CameraControl* instance = nullptr;
@@ -24,6 +24,5 @@ public:
 
     void Awake() override { instance = this; }
     void OnDestroy() override;
-    void Update() override;
     void LateUpdate() override { Follow(); }
 };

@@ -12,6 +12,9 @@ class GameObject;
 // Publishes where a Body's flock gathers: the head object's position and up axis, every frame.
 class FlockManager : public engine::Component {
 public:
+    // The arena steps it in its Body's turn.
+    static constexpr bool kSteppedByOwner = true;
+
     glm::vec3 averageDir{0.0f};
     glm::vec3 averagePos{0.0f};
     float weightCohesion = 1.0f;

@@ -21,6 +21,8 @@ class Item final : public Agent {
 public:
     // Thousands in a crowd, made one after another: stepped in runs by the scene.
     static constexpr bool kSteppedInRuns = true;
+    // The arena steps them in its match step, in runs as they were made.
+    static constexpr bool kSteppedByOwner = true;
 
     engine::SpriteRenderer* spriteRenderer = nullptr;
     bool hasFollowed = false;

@@ -6,28 +6,30 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "src/data/GameData.h"
 #include "src/data/PlayerNameManager.h"
 #include "src/data/ProfileLoader.h"
 #include "src/match/Body.h"
+#include "src/match/BodyAIManager.h"
 #include "src/match/CameraControl.h"
+#include "src/match/FlockManager.h"
 #include "src/match/Item.h"
 #include "src/match/MatchInput.h"
+#include "src/match/MatchResults.h"
 #include "src/match/MatchView.h"
+#include "src/match/SplitCircle.h"
 
 void MapManager::InitStatics() {
     instance = nullptr;
     minX = maxX = minY = maxY = 0.0f;
     offsetX = offsetY = 0.0f;
     mapWidth = mapHeight = 0.0f;
-    isGameover = false;
-    myBody.reset();
 }
 
 void MapManager::Awake() {
     instance = this;
-    isGameover = false;
     InitData();
 }
 
@@ -64,10 +66,15 @@ void MapManager::Start() {
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     sortBuffer_.reserve(gameBodyList.capacity());
     events.Reserve(gameBodyList.capacity(), Body::kOverlapSlots);
+    // A Body's turn, and one for each run of Items between them.
+    turns_.reserve(gameBodyList.capacity() + 2);
     StartCoroutine(ClearEventsEachFrame());
+    // The countdown's first second runs from this first frame.
+    course.SetFrozen(true);
+    countdown_.Arm(1.0f);
     CreateMyBody();
-    if (CameraControl::instance && myBody)
-        CameraControl::instance->SetCameraView(&myBody->gameObject());
+    if (Body* me = player_.get(); CameraControl::instance && me)
+        CameraControl::instance->SetCameraView(&me->gameObject());
     for (int i = 0; i < GameData::itemCount; ++i)
         CreateRandomItem();
     for (int i = 0; i < GameData::aiCount; ++i)
@@ -113,7 +120,8 @@ void MapManager::CreateMyBody() {
         engine::Log::Line("the Body template has no Body");
         return;
     }
-    myBody = body;
+    player_ = body;
+    AddBodyTurn(*body);
     ++bodiesCreated_;
     const std::string skin = replay::RandomSkin(GameData::isRandomSkin)
                                  ? "js" + std::to_string(engine::Random::Range(1, 11))
@@ -131,6 +139,7 @@ void MapManager::CreateRandomItem() {
         return;
     }
     tempItem = item;
+    AddItemTurn(itemList.size());
     item->ListIn(*this, itemList.size());
     itemList.push_back(item);
     itemSlots_.push_back(item->transform().slot());
@@ -146,6 +155,7 @@ void MapManager::CreateAIBody() {
         return;
     }
     tempBody = body;
+    AddBodyTurn(*body);
     body->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
     body->SetAIBody();
     ++aiCreated_;
@@ -214,4 +224,144 @@ void MapManager::SortBodiesByItemCount() {
     }
     for (std::size_t i = 0; i < n; ++i)
         gameBodyList[i] = pairs[i].second;
+}
+
+// ---- the step -------------------------------------------------------------------------------
+
+void MapManager::AddBodyTurn(Body& body) {
+    Turn turn;
+    turn.body = &body;
+    turn.thrown = body.splitCircle;
+    turns_.push_back(turn);
+}
+
+void MapManager::AddItemTurn(std::size_t index) {
+    if (turns_.empty() || !turns_.back().items || turns_.back().itemsTo != index) {
+        Turn run;
+        run.items = true;
+        run.itemsFrom = run.itemsTo = index;
+        turns_.push_back(run);
+    }
+    ++turns_.back().itemsTo;
+}
+
+// Where the step sits in a frame (engine::Engine::Frame): the platform's input, the UI's events
+// (button presses), the physics world's contacts, the Starts, then the updates in creation order:
+// the replay's frame count, the restart key, the HUD's joysticks and buttons, the autopilot (the
+// player's intent), then this step; then the timed routines (the HUD's hint), the late updates
+// (the HUD, sound, haptics and looks read the state and the events), the events emptied at the
+// end of the frame, the dead objects removed, a scene load done. A paused frame runs none of it.
+void MapManager::Step() {
+    // Intent and AI, movement, contacts (captures, steals, damage), skills and deaths, flocking:
+    // each Body and Item in its turn, as they entered the arena (see StepTurns).
+    StepTurns();
+    // The countdown, then the clock and the rivals' phase.
+    StepCountdown();
+    StepClock();
+    // The ranking and the player's counter, twice a second.
+    StepRanking();
+    StepCounter();
+}
+
+void MapManager::StepTurns() {
+    // Turn by turn rather than phase by phase: a Body reads its intent (the player's joystick, a
+    // rival's controller), moves, touches and runs its skills before the next Body thinks, and
+    // the Items flock between the player's turn and the rivals', so the rules see each other's
+    // moves in this order. A Body that dies in another's turn still has its own (it does nothing);
+    // it and its flock go at the end of the frame, its thrown circle stays where it flies.
+    for (const Turn& turn : turns_) {
+        if (turn.items) {
+            for (std::size_t i = turn.itemsFrom; i < turn.itemsTo && i < itemList.size(); ++i)
+                engine::StepOwned(*itemList[i]);
+            continue;
+        }
+        if (Body* body = turn.body.get()) {
+            engine::StepOwned(*body);
+            if (body->flockManager) engine::StepOwned(*body->flockManager);
+        }
+        if (SplitCircle* thrown = turn.thrown.get()) engine::StepOwned(*thrown);
+    }
+}
+
+void MapManager::StepCountdown() {
+    if (!countdown_.Due()) return;
+    switch (course.countdown()) {
+        case Countdown::ready:
+            course.SetCountdown(Countdown::three);
+            countdown_.Arm(1.0f);
+            return;
+        case Countdown::three:
+            course.SetCountdown(Countdown::two);
+            countdown_.Arm(1.0f);
+            return;
+        case Countdown::two:
+            course.SetCountdown(Countdown::go);
+            countdown_.Arm(0.6f);
+            return;
+        case Countdown::go:
+        case Countdown::over:
+            break;
+    }
+    countdown_.armed = false;
+    course.SetCountdown(Countdown::over);
+    course.SetFrozen(false);
+    course.Begin(engine::Time::time);
+    events.Add(
+        {.kind = MatchEventKind::phaseChanged, .detail = static_cast<int>(MatchPhase::play)});
+    clock_.Arm(1.0f);
+    ranking_.Arm(0.5f);
+    counter_.Arm(0.5f);
+}
+
+void MapManager::StepClock() {
+    if (!clock_.Due()) return;
+    clock_.armed = false;
+    if (clockEnding_) {
+        EndMatch(MatchEnd::clock);
+        engine::Log::Line("game over");
+        return;
+    }
+    course.SetTimeLeft(course.timeLeft() - 1.0f);
+    course.Tick();
+    const float left = course.timeLeft();
+    if (left <= 0.0f) {
+        clockEnding_ = true;
+        clock_.Arm(0.5f);
+        return;
+    }
+    if (left == 80.0f || left == 40.0f) ChangePossibleArray();
+    if (!course.frozen()) clock_.Arm(1.0f);
+}
+
+void MapManager::StepRanking() {
+    if (!ranking_.Due()) return;
+    ranking_.armed = false;
+    SortBodiesByItemCount();
+    course.Ranked();
+    if (!course.frozen()) ranking_.Arm(0.5f);
+}
+
+void MapManager::StepCounter() {
+    if (!counter_.Due()) return;
+    counter_.armed = false;
+    const Body* me = player_.get();
+    course.Count(me ? static_cast<int>(me->ItemList.size()) : 0);
+    if (!course.frozen()) counter_.Arm(0.5f);
+}
+
+void MapManager::ChangePossibleArray() {
+    events.Add({.kind = MatchEventKind::phaseChanged,
+                .detail = static_cast<int>(MatchPhase::rivalsBolder)});
+    for (Body* body : gameBodyList) {
+        if (body->isAI && body->AIManager) body->AIManager->ChangeAttackPossibleArray();
+    }
+}
+
+void MapManager::EndMatch(MatchEnd why) {
+    course.SetFrozen(true);
+    // Once per match: a death in the clock's last second must not end it a second time.
+    if (!course.End(why)) return;
+    events.Add({.kind = MatchEventKind::matchEnded, .detail = static_cast<int>(why)});
+    engine::Log::Line("init gameover data");
+    MatchResults::Settle(*this);
 }

@@ -121,7 +121,7 @@ void Close() {
         for (const BodyInfo& info : map->deathBodyInfo) {
             if (info.isMyBody) r.place = static_cast<std::uint32_t>(std::max(info.rankIndex, 0));
         }
-        if (const Body* me = MapManager::myBody.get())
+        if (const Body* me = MapManager::myBody())
             r.followers = static_cast<std::uint32_t>(me->ItemList.size());
     }
     if (s.onClosed) s.onClosed(r);
@@ -185,7 +185,7 @@ bool Skill(SkillButton button) {
 void PressSkill(SkillButton button) {
     if (button == SkillButton::changeState) engine::Log::Line("ChangeState");
     if (!Skill(button)) return;
-    Body* me = MapManager::myBody.get();
+    Body* me = MapManager::myBody();
     if (!me) return;
     switch (button) {
         case SkillButton::toBigger:
@@ -280,8 +280,8 @@ void ApplyPressesDuringUpdates() {
            presses[s.nextPress].duringUpdates) {
         Press(presses[s.nextPress++].button);
         // Counted as the autopilot counts the presses that started a skill.
-        if (const Body* me = MapManager::myBody.get(); me && me->skillState != SkillState::none)
-            ++skillsUsed[static_cast<std::size_t>(me->skillState)];
+        if (const Body* me = MapManager::myBody(); me && me->skillState != SkillState::none)
+            ++MapManager::instance->course.skillsUsed()[static_cast<std::size_t>(me->skillState)];
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "src/data/SharedTypes.h"
@@ -14,8 +13,6 @@ namespace replay {
 // What the player's controls ask of the player's Body: written by the joystick or the autopilot
 // (or, while watching, by the replay), read by the match each frame.
 inline JoystickData intent{0.0f, 0.0f, 0.0f, 0.0f};
-// Skills the autopilot or a watched replay started in the match, by SkillState number.
-inline std::array<int, 5> skillsUsed{};
 
 // The seed the run was started with, for the replay's report (the generator's state is what
 // plays the match).

@@ -12,6 +12,5 @@ void MatchResets::Register() {
         MapManager::InitStatics();
         CameraControl::instance = nullptr;
         replay::intent = JoystickData(0.0f, 0.0f, 0.0f, 0.0f);
-        replay::skillsUsed = {};
     });
 }

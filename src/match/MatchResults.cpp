@@ -35,7 +35,7 @@ void Settle(MapManager& map) {
         record.isDeath = false;
         if (record.isMyBody) place = r;
     }
-    const int reward = place > 0 ? Reward(place, GameData::isMybodyDeath) : 0;
+    const int reward = place > 0 ? Reward(place, map.course.playerDied()) : 0;
     map.course.SetReward(reward);
     const int before = GameData::GetCoins();
     if (reward != 0 && !replay::Watching()) GameData::AddCoins(reward);

@@ -17,8 +17,6 @@ public:
     // The player's share of health left, in [0, 1].
     virtual void UpdateHealBar(float fill) = 0;
     virtual void ShowHintPanel(const std::string& str) = 0;
-    // Ends the match (once) and shows the results.
-    virtual void ShowGameoverPanel() = 0;
     // The recharge image of a skill; none for a skill that shows none.
     virtual engine::Image* SkillImage(SkillState skill) const = 0;
     virtual const std::vector<engine::Button*>& SkillButtons() const = 0;

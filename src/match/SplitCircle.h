@@ -12,6 +12,9 @@ class GameObject;
 // The thrown circle: flies out along the Body's heading, turns back and is caught by the Body.
 class SplitCircle : public engine::Component {
 public:
+    // The arena steps it in its Body's turn, also once its Body is gone.
+    static constexpr bool kSteppedByOwner = true;
+
     engine::Ref<engine::GameObject> targetBody;
     glm::vec3 moveDirection{0.0f};
     glm::vec3 originalPos{0.0f};

@@ -15,6 +15,7 @@
 #include "src/hud/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
 #include "src/input/Autopilot.h"
+#include "src/input/RestartKey.h"
 #include "src/look/ArenaFloor.h"
 #include "src/look/BodyLook.h"
 #include "src/look/ItemLook.h"
@@ -179,6 +180,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     camera.orthographicSize = kCameraHalfHeight;
     camera.backgroundColor = {0.05f, 0.06f, 0.08f, 1.0f};  // beyond the arena's border
     cameraObject.AddComponent<CameraControl>();
+    cameraObject.AddComponent<RestartKey>();
 
     UIManager& hud = BuildPlayHud(scene, options.joystick);
     // Between the HUD and the pause menu: over the one, under the other.
@@ -209,6 +211,8 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     } else if (const replay::Replay* watched = replay::Watched(); watched && watched->autopilot) {
         scene.CreateObject("Autopilot").AddComponent<replay::ReplayDriver>();
     }
+    // Last of the updates made here: the rules run on the intent just written.
+    map.gameObject().AddComponent<MatchStepper>().map = &map;
 }
 
 }  // namespace

@@ -120,8 +120,8 @@ private:
         if (arena->activeSelf() == over) arena->SetActive(!over);
         // A followed Body that is gone: back to the player's.
         if (CameraControl* control = CameraControl::instance;
-            control && !control->targetPlayer && MapManager::myBody)
-            Follow(MapManager::myBody->gameObject());
+            control && !control->targetPlayer && MapManager::myBody())
+            Follow(MapManager::myBody()->gameObject());
         const std::uint32_t total = std::max<std::uint32_t>(watched->frames(), 1);
         const std::uint32_t now = std::min(replay::Frame(), total);
         fill->SetSizeDelta(

@@ -43,7 +43,7 @@ TEST(CrowdAllocationTest, EveryCrowdPlaysItsFramesWithoutAllocating) {
             scenes::PlaySceneOptions{true, std::sqrt(static_cast<float>(crowd))});
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         engine.Frame(engine::Time::kDefaultStep);
-        Body* me = MapManager::myBody.get();
+        Body* me = MapManager::myBody();
         ASSERT_NE(me, nullptr);
         me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
 
@@ -57,7 +57,7 @@ TEST(CrowdAllocationTest, EveryCrowdPlaysItsFramesWithoutAllocating) {
             if (offenders.size() < 200)
                 offenders += " " + std::to_string(f) + ": " + std::to_string(counting.count());
         }
-        ASSERT_FALSE(MapManager::isGameover);
+        ASSERT_FALSE(MapManager::Frozen());
         EXPECT_EQ(allocations, 0u) << "frames that allocated:" << offenders
                                    << " (SWARM_ALLOC_TRACE=1 and tools/alloc-callers say where)";
         engine::SceneManager::ClearRegistry();

@@ -79,7 +79,7 @@ protected:
         engine::Random::InitState(seed);
         engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
         Frames(1);
-        for (int i = 0; i < 600 && MapManager::isGameover; ++i)
+        for (int i = 0; i < 600 && MapManager::Frozen(); ++i)
             Frames(1);
         return *MapManager::instance;
     }
@@ -121,7 +121,7 @@ protected:
     // The player's Body standing still from now on.
     Body& StillPlayer() {
         JoystickMove::joystickData = JoystickData(0, 0, 90, 0);
-        return *MapManager::myBody;
+        return *MapManager::myBody();
     }
     static void Place(engine::Component& c, glm::vec2 p) { c.transform().SetPosition({p, 0.0f}); }
     // A computer Body that stays where it is put.

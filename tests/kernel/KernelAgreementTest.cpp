@@ -34,7 +34,7 @@ private:
 
 TEST(KernelAgreement, TheKernelPlaysTheGamesRulesToTheSameCounts) {
     bench::SeededMatch match(1);
-    while (MapManager::isGameover && match.frames() < bench::kWarmupFrames)
+    while (MapManager::Frozen() && match.frames() < bench::kWarmupFrames)
         match.Frame();
     kernel::World world = match.Copy();
     CaptureCounter game;

@@ -207,7 +207,7 @@ void Countdown(ScreenFixture& s, bool longNames) {
 
 void Match(ScreenFixture& s, GameMode mode, bool longNames) {
     StartMatch(s, mode, longNames);
-    if (Body* me = MapManager::myBody.get()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
+    if (Body* me = MapManager::myBody()) me->bodyCurrentHealth = me->bodyOriginalHealth = 1e9f;
     s.Frames(600);
     // A computer player's death is announced.
     const std::vector<Body*>& bodies = MapManager::instance->gameBodyList;
@@ -224,8 +224,8 @@ void Results(ScreenFixture& s, bool byClock, bool asked, bool longNames) {
     StartMatch(s, GameMode::battle, longNames);
     if (byClock) {
         // The clock runs out on a living player: reward labels and coins show.
-        UIManager::instance->timeSec = 12.0f;
-    } else if (Body* me = MapManager::myBody.get()) {
+        MapManager::instance->course.SetTimeLeft(12.0f);
+    } else if (Body* me = MapManager::myBody()) {
         s.Frames(300);
         me->ChangeHealth(-2e9f);
     }

@@ -34,9 +34,9 @@ protected:
         Body& body = *map.gameBodyList.back();
         Place(body, at);
         // One frozen frame: the starts run, no Body moves.
-        MapManager::isGameover = true;
+        MapManager::instance->course.SetFrozen(true);
         Frames(1);
-        MapManager::isGameover = false;
+        MapManager::instance->course.SetFrozen(false);
         return *body.AIManager;
     }
     Item& ItemAt(MapManager& map, glm::vec2 at) {

@@ -25,7 +25,7 @@ TEST_F(BodyAIBehaviorTest, ComputerBodiesStartWanderingWithArenaSizedDistances) 
     EXPECT_EQ(s.stateIndex, 0);
 
     // The player's controller is switched off: it never starts and ignores calls.
-    BodyAIManager& mine = *MapManager::myBody->AIManager;
+    BodyAIManager& mine = *MapManager::myBody()->AIManager;
     mine.AIControl();
     EXPECT_FALSE(BodyAIManagerProbe(mine).behavior);
     EXPECT_EQ(BodyAIManagerProbe(mine).maxFindDistance, 0.0f);
@@ -160,7 +160,7 @@ TEST_F(BodyAIBehaviorTest, FindItemTakesTheNearestFreeItemWithinHalfTheWidth) {
          -1},
     };
     MapManager& map = Arena();
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     BodyAIManager& ai = Rival(map, {0, 0});
     std::array<Item*, 4> items{};
     for (Item*& item : items)
@@ -201,7 +201,7 @@ TEST_F(BodyAIBehaviorTest, CollectionRunsStraightAtTheItemUntilItIsTaken) {
 
         if (c.takenByAnother) {
             Frames(10);
-            MapManager::myBody->AddItem(&item);
+            MapManager::myBody()->AddItem(&item);
         } else {
             for (int i = 0; i < 200 && !item.hasFollowed; ++i)
                 Frames(1);
@@ -232,7 +232,7 @@ TEST_F(BodyAIBehaviorTest, WithNoItemInReachCollectionFacesTheOriginAndGivesUp) 
 
 TEST_F(BodyAIBehaviorTest, AttackHomesInAndEndsWithinTwoUnits) {
     MapManager& map = Arena();
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     Place(me, {12, 5});
     BodyAIManager& ai = Rival(map, {0, 0});
     BodyAIManagerProbe s(ai);
@@ -280,7 +280,7 @@ TEST_F(BodyAIBehaviorTest, AttackTimeLimitIsDrawnAtTheStartAndEndsTheChase) {
     for (std::uint64_t seed : {*limitedSeed, *openSeed}) {
         const Draw draw = replay(seed);
         MapManager& map = Arena();
-        Body& me = *MapManager::myBody;
+        Body& me = *MapManager::myBody();
         Place(me, {45, 0});  // 85 units: far more than 10 s away
         BodyAIManager& ai = Rival(map, {-40, 0});
         BodyAIManagerProbe s(ai);
@@ -350,7 +350,7 @@ TEST_F(BodyAIBehaviorTest, NearestBodyFallsBackToTheHeadOfTheList) {
         {{-60, 0}, {200, 0}, {0, -150}, false, 0},  // the only one near is the head anyway
     };
     MapManager& map = Arena();
-    Body& player = *MapManager::myBody;
+    Body& player = *MapManager::myBody();
     Body& b = StillRival(map, {0, 0});
     Body& c = StillRival(map, {0, 0});
     BodyAIManager& ai = Rival(map, {0, 0});
@@ -379,7 +379,7 @@ TEST_F(BodyAIBehaviorTest, FollowerCountQueriesIncludeTheAttackerAndPreferTheEar
     MapManager& map = Arena();
     BodyAIManager& ai = Rival(map, {0, 0});
     Body& other = StillRival(map, {30, 0});  // listed in creation order: player, attacker, other
-    Body* const bodies[] = {MapManager::myBody.get(), &BodyOf(ai), &other};
+    Body* const bodies[] = {MapManager::myBody(), &BodyOf(ai), &other};
     std::vector<Item*> pool;
     pool.reserve(12);
     for (int i = 0; i < 12; ++i)

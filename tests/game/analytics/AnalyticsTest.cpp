@@ -82,12 +82,12 @@ TEST_F(AnalyticsTest, MatchStartAndCompletionPerMode) {
         Play(0, 1);
         ASSERT_NE(UIManager::instance, nullptr);
         if (c.byDeath) {
-            MapManager::myBody->ChangeHealth(-1e6f);
+            MapManager::myBody()->ChangeHealth(-1e6f);
         } else {
-            UIManager::instance->timeSec = 2.0f;
+            MapManager::instance->course.SetTimeLeft(2.0f);
         }
         Frames(8 * 60);  // past the countdown and the short clock
-        ASSERT_TRUE(MapManager::isGameover);
+        ASSERT_TRUE(MapManager::Frozen());
         if (c.name.empty()) {
             EXPECT_FALSE(fs::exists(AnalyticsOutbox::Path()));
             EXPECT_TRUE(AnalyticsOutbox::SentEvents().empty());

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(BodyTest, JoystickTurnsAndMovesThePlayer) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     struct Case {
         float angle360, power;
         float rotation;
@@ -64,7 +64,7 @@ TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
     GameData::aiCount = 3;
     engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
     Frames(2);
-    ASSERT_TRUE(MapManager::isGameover) << "still counting down";
+    ASSERT_TRUE(MapManager::Frozen()) << "still counting down";
     ASSERT_EQ(MapManager::instance->gameBodyList.size(), 4u);
     for (const Body* b : MapManager::instance->gameBodyList) {
         const glm::vec3 p = b->transform().position();
@@ -77,7 +77,7 @@ TEST_F(BodyTest, NamesAndBarsHangUnderTheirCreaturesFromTheFirstFrame) {
 
 TEST_F(BodyTest, StartsHeadingUpAndTouchUpStops) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     EXPECT_EQ(JoystickMove::joystickData.angle360, 90.0f);
     EXPECT_EQ(JoystickMove::joystickData.power, 1.0f);
     me.TouchUp();
@@ -264,13 +264,13 @@ TEST_F(BodyTest, PlayerDeathFreezesTheMatch) {
     GiveFollowers(map, killer, 3, {45, 20});
     me.ChangeHealth(-79.99f);
     Frames(1);
-    EXPECT_TRUE(GameData::isMybodyDeath);
-    EXPECT_TRUE(MapManager::isGameover);
+    EXPECT_TRUE(map.course.playerDied());
+    EXPECT_TRUE(MapManager::Frozen());
     // The results panel ranks everyone: the killer first, the player second.
     ASSERT_EQ(map.deathBodyInfo.size(), 2u);
     EXPECT_TRUE(map.deathBodyInfo[0].isMyBody);
     EXPECT_EQ(map.deathBodyInfo[0].rankIndex, 2);
-    EXPECT_EQ(MapManager::myBody.get(), &me) << "still there, no longer listed";
+    EXPECT_EQ(MapManager::myBody(), &me) << "still there, no longer listed";
     EXPECT_EQ(map.gameBodyList.size(), 1u);
     EXPECT_TRUE(engine::Log::Contains("my body is over"));
     const float health = killer.bodyCurrentHealth;

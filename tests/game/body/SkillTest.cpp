@@ -13,7 +13,7 @@ class SkillTest : public PlayFixture {};
 
 TEST_F(SkillTest, SpeedUpDoublesForFiveSecondsAndBlocksForTwelve) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     me.SpeedBody();
     EXPECT_EQ(me.currentSpeedScale, 2.0f);
     EXPECT_TRUE(engine::Log::Contains("to speed up"));
@@ -61,11 +61,11 @@ TEST_F(SkillTest, ThrownCircleFliesOutComesBackAndFreesTheSkills) {
 
 TEST_F(SkillTest, TimersStandStillWhileFrozen) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     me.SpeedBody();
     Frames(10);
     const float counted = me.countTime;
-    MapManager::isGameover = true;
+    MapManager::instance->course.SetFrozen(true);
     Frames(60);
     EXPECT_EQ(me.countTime, counted);
 }

@@ -45,7 +45,7 @@ TEST_F(PlayerNamesInMatchTest, MatchWithoutWelcomeLoadsTheNames) {
         EXPECT_NE(std::find(GameData::playNames->begin(), GameData::playNames->end(), name),
                   GameData::playNames->end());
     }
-    EXPECT_EQ(MapManager::myBody->playerName, "hello world");
+    EXPECT_EQ(MapManager::myBody()->playerName, "hello world");
 }
 
 TEST_F(PlayerNamesInMatchTest, MissingNamesGiveNumberedBots) {

@@ -99,11 +99,11 @@ protected:
 
 TEST_F(ResultsTest, FirstPlaceAlivePaysTwice) {
     MapManager& map = Match(5);
-    Give(map, *MapManager::myBody, 10);
+    Give(map, *MapManager::myBody(), 10);
     Give(map, *map.gameBodyList[1], 3);
     UIManager::instance->ShowGameoverPanel();
     EXPECT_EQ(Row(0).rankText->text, "第1名");
-    EXPECT_EQ(Row(0).nameText->text, MapManager::myBody->playerName);
+    EXPECT_EQ(Row(0).nameText->text, MapManager::myBody()->playerName);
     EXPECT_EQ(Row(0).rewardText->text, "+100");
     EXPECT_EQ(Row(4).nameText->text, "你");
     EXPECT_EQ(Row(4).scoreText->text, "10");
@@ -137,8 +137,8 @@ TEST_F(ResultsTest, HeadingAndCoinsLineSayHowTheMatchEnded) {
         Texts::SetLanguage(c.language);
         MapManager& map = Match(3);
         GameData::SetCoins(c.start);
-        Give(map, *MapManager::myBody, 10);
-        if (c.dies) MapManager::myBody->ChangeHealth(-1000.0f);
+        Give(map, *MapManager::myBody(), 10);
+        if (c.dies) MapManager::myBody()->ChangeHealth(-1000.0f);
         UIManager::instance->ShowGameoverPanel();
         const GameoverPanelManager& panel = *UIManager::instance->gameoverPanel;
         EXPECT_EQ(panel.headingText->text, c.heading);
@@ -164,7 +164,7 @@ TEST_F(ResultsTest, MatchWithoutTheWelcomeScreenCreditsTheSaveFileToo) {
     const std::optional<PlayerData> saved = GameDataManager::GetPlayerData(SaveFile());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->coinsNumber, 500 + credited);
-    EXPECT_EQ(MapManager::myBody->skinName, "js4") << "the file's skin, loaded before the Body";
+    EXPECT_EQ(MapManager::myBody()->skinName, "js4") << "the file's skin, loaded before the Body";
     Welcome();
     EXPECT_EQ(GameData::GetCoins(), 500 + credited);
 }
@@ -184,7 +184,7 @@ TEST_F(ResultsTest, WholeRewardLandsInOneSave) {
         SCOPED_TRACE("place " + std::to_string(c.place) + (c.dead ? ", dead" : ""));
         next_ = 0;
         MapManager& map = Match(5);
-        Give(map, *MapManager::myBody, 5);
+        Give(map, *MapManager::myBody(), 5);
         for (int ahead = 1; ahead < c.place; ++ahead)
             Give(map, *map.gameBodyList[static_cast<std::size_t>(ahead)], 5 + ahead);
         CountingPrefs counted(prefs);
@@ -192,12 +192,15 @@ TEST_F(ResultsTest, WholeRewardLandsInOneSave) {
         SaveFileWrites::count = 0;
         engine::Files::SetSyscalls(&SaveFileWrites::Calls());
         if (c.dead) {
-            MapManager::myBody->ChangeHealth(-1000.0f);
+            MapManager::myBody()->ChangeHealth(-1000.0f);
         } else {
             UIManager::instance->ShowGameoverPanel();
         }
         engine::Files::SetSyscalls(nullptr);
         engine::PrefsStore::SetCurrent(&prefs);
+        // A death ends the match in the rules at once; the results show after the frame's
+        // updates, from the match's end among its events.
+        if (c.dead) Frames(1);
 
         const int saves = c.reward > 0 ? 1 : 0;
         EXPECT_EQ(map.course.reward(), c.reward);
@@ -233,7 +236,8 @@ TEST_F(ResultsTest, SixthPlacePaysNothing) {
 
 TEST_F(ResultsTest, DeadPlayerRanksAfterTheLivingWithoutReward) {
     MapManager& map = Match(15);
-    MapManager::myBody->ChangeHealth(-1000.0f);  // ends the match, results filled
+    MapManager::myBody()->ChangeHealth(-1000.0f);  // ends the match
+    Frames(1);                                     // the results show it
     EXPECT_EQ(Row(4).rankText->text, "第16名");
     EXPECT_EQ(Row(4).scoreText->text, "你被击败了！");
     for (int k = 0; k < 5; ++k)
@@ -304,7 +308,7 @@ TEST_F(ResultsTest, ConfirmOpensTheStorePage) {
 // wait half a second, and a press made before then does not count when it is released later.
 TEST_F(ResultsTest, ButtonsTakeInputOnlyAfterTheGraceTime) {
     Match(3);
-    MapManager::myBody->ChangeHealth(-1000.0f);
+    MapManager::myBody()->ChangeHealth(-1000.0f);
     GameoverPanelManager& panel = *UIManager::instance->gameoverPanel;
     ASSERT_EQ(panel.buttons.size(), 3u);  // again, watch again, back
     int clicks = 0;

@@ -143,7 +143,7 @@ TEST_F(SettingsTest, ThePlayersHitsBuzzWhileSwitchedOn) {
     CountingVibration phone;
     engine::Vibration::SetCurrent(&phone);
     StartMatch();
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     Body* rival = nullptr;
     for (Body* b : MapManager::instance->gameBodyList) {
         if (b != &me) rival = b;

@@ -31,7 +31,7 @@ struct Snapshot {
         }
         for (const Item* item : map.itemList)
             s.places.push_back(item->transform().position());
-        s.timeSec = UIManager::instance->timeSec;
+        s.timeSec = MapManager::instance->course.timeLeft();
         s.time = engine::Time::time;
         s.countdown = UIManager::instance->startPlayTimeCutdownText->text;
         return s;
@@ -108,7 +108,7 @@ TEST_F(PauseMenuTest, TheCountdownWaitsAndTheButtonsResumeOrLeave) {
     keys.Tap(engine::KeyCode::Escape);
     keys.Frames(200);
     EXPECT_EQ(UIManager::instance->startPlayTimeCutdownText->text, "3");
-    EXPECT_TRUE(MapManager::isGameover);
+    EXPECT_TRUE(MapManager::Frozen());
     MenuButton("ResumeButton").onClick.Invoke();
     EXPECT_FALSE(OverlayShown());
     Frames(60);

@@ -47,7 +47,7 @@ TEST_F(UIManagerTest, CountdownTimeline) {
         Frames(s.frame - frame);
         frame = s.frame;
         EXPECT_EQ(Countdown(), s.text) << "frame " << s.frame;
-        EXPECT_EQ(MapManager::isGameover, s.frozen) << "frame " << s.frame;
+        EXPECT_EQ(MapManager::Frozen(), s.frozen) << "frame " << s.frame;
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
     EXPECT_FALSE(map.course.over());
     Frames(2);  // 120.5 s after play started
     EXPECT_TRUE(map.course.over());
-    EXPECT_TRUE(MapManager::isGameover);
+    EXPECT_TRUE(MapManager::Frozen());
     EXPECT_EQ(map.course.why(), MatchEnd::clock);
     EXPECT_EQ(hud.timeText->text, "00:01");
 }
@@ -86,7 +86,6 @@ TEST_F(UIManagerTest, ClockTextsColoursAndTheEnd) {
 // exactly 80 s and on the one that leaves exactly 40 s, and on no other.
 TEST_F(UIManagerTest, TheClockSwitchesTheRivalsPhaseAt80And40SecondsLeft) {
     MapManager& map = Play(0, 3);
-    UIManager& hud = *UIManager::instance;
     StillPlayer();
     std::vector<BodyAIManagerProbe> rivals;
     for (Body* b : map.gameBodyList) {
@@ -98,9 +97,10 @@ TEST_F(UIManagerTest, TheClockSwitchesTheRivalsPhaseAt80And40SecondsLeft) {
     int phase = 0;
     while (!map.course.over() && engine::Time::frameCount < start + 130 * 60) {
         Frames(1);
-        const int expected = (hud.timeSec <= 80.0f ? 1 : 0) + (hud.timeSec <= 40.0f ? 1 : 0);
+        const int expected =
+            (map.course.timeLeft() <= 80.0f ? 1 : 0) + (map.course.timeLeft() <= 40.0f ? 1 : 0);
         for (const BodyAIManagerProbe& r : rivals)
-            ASSERT_EQ(r.stateIndex, expected) << hud.timeSec << " s left";
+            ASSERT_EQ(r.stateIndex, expected) << map.course.timeLeft() << " s left";
         if (expected != phase) switchedAt.push_back(engine::Time::frameCount - start);
         phase = expected;
     }
@@ -117,7 +117,7 @@ TEST_F(UIManagerTest, DeathInTheLastSecondEndsTheMatchOnce) {
     StillPlayer();
     Frames(119 * 60 + 10);
     const int questionsBefore = AndroidNativeManager::questionsAsked;
-    MapManager::myBody->ChangeHealth(-1000.0f);
+    MapManager::myBody()->ChangeHealth(-1000.0f);
     EXPECT_TRUE(map.course.over());
     Frames(120);
     EXPECT_EQ(hud.gameoverPanel->fills, 1);
@@ -137,6 +137,8 @@ TEST_F(UIManagerTest, RankingSortsAndHidesEveryRowPastTheLastBody) {
         item->isHeadObject = true;
         rival->AddItem(item);
     }
+    // The match ranks, the HUD shows its order.
+    map.SortBodiesByItemCount();
     hud.RefreshRankText();
     EXPECT_EQ(map.gameBodyList[0], rival);
     EXPECT_TRUE(hud.rankText[0]->text.starts_with("1: " + rival->playerName + " 5"));
@@ -150,7 +152,7 @@ TEST_F(UIManagerTest, RankingSortsAndHidesEveryRowPastTheLastBody) {
     }
     // Ties keep their places.
     const std::vector<Body*> before = map.gameBodyList;
-    hud.RefreshRankText();
+    map.SortBodiesByItemCount();
     EXPECT_EQ(map.gameBodyList, before);
 }
 
@@ -205,7 +207,7 @@ TEST_F(UIManagerTest, AShortMatchAsTheHudShowsIt) {
             << "health " << me.bodyCurrentHealth;
     };
 
-    hud.timeSec = 33.0f;  // the next tick shows 00:32
+    MapManager::instance->course.SetTimeLeft(33.0f);  // the next tick shows 00:32
     follow(2);
     hud.SpeedUp();
     at(0.75);

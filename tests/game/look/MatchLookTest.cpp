@@ -35,7 +35,7 @@ TEST_F(MatchLook, CreaturesReadAt1280x720WhileCollidersKeepTheRulesSizes) {
     const float ppu = engine::Camera::main()->pixelsPerUnit();
     engine::Screen::height = height;
 
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     const float bodyPx = me.bodySprite->size.x * me.transform().lossyScale().x * ppu;
     EXPECT_GE(bodyPx * kCreatureShare, 40.0f);
     Item& item = *map.itemList[0];
@@ -114,7 +114,7 @@ TEST_F(MatchLook, GrowSkillEasesInOnScreenWhileTheRuleScalesAtOnce) {
 
 TEST_F(MatchLook, SpeedSkillLeavesATrailOnlyWhileItRuns) {
     Play(0, 0);
-    Body& me = *MapManager::myBody;
+    Body& me = *MapManager::myBody();
     JoystickMove::joystickData = JoystickData(0, 0, 0, 1);  // full speed to the right
     Frames(30);
     EXPECT_EQ(Alive(Effects().trails), 0u);

@@ -31,7 +31,7 @@ TEST_F(MapManagerTest, ExampleArenaBoundsAndEdges) {
 TEST_F(MapManagerTest, SetUpCreatesThePlayerFirstThenItemsAndBodies) {
     MapManager& map = Play(200, 20);
     ASSERT_EQ(map.gameBodyList.size(), 21u);
-    EXPECT_EQ(map.gameBodyList[0], MapManager::myBody.get());
+    EXPECT_EQ(map.gameBodyList[0], MapManager::myBody());
     EXPECT_TRUE(map.gameBodyList[0]->isMyBody);
     EXPECT_EQ(map.itemList.size(), 200u);
     for (const Item* item : map.itemList) {
@@ -40,7 +40,7 @@ TEST_F(MapManagerTest, SetUpCreatesThePlayerFirstThenItemsAndBodies) {
     }
     for (std::size_t i = 1; i < map.gameBodyList.size(); ++i)
         EXPECT_TRUE(map.gameBodyList[i]->isAI);
-    EXPECT_EQ(MapManager::myBody->skinName, "js1");  // the stored skin, default js1
+    EXPECT_EQ(MapManager::myBody()->skinName, "js1");  // the stored skin, default js1
     ExpectInvariants();
 }
 
@@ -48,7 +48,7 @@ TEST_F(MapManagerTest, EmptyCrowdAndRandomSkin) {
     GameData::isRandomSkin = true;
     MapManager& map = Play(0, 0, 5);
     EXPECT_EQ(map.gameBodyList.size(), 1u);
-    const std::string skin = MapManager::myBody->skinName;
+    const std::string skin = MapManager::myBody()->skinName;
     const int n = std::stoi(skin.substr(2));
     EXPECT_TRUE(skin.starts_with("js") && n >= 1 && n <= 10) << skin;
 }
@@ -58,10 +58,10 @@ TEST_F(MapManagerTest, CameraKeepsItsOffsetFromThePlayer) {
     (void)map;
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const glm::vec3 start = MapManager::myBody->transform().position();
+    const glm::vec3 start = MapManager::myBody()->transform().position();
     EXPECT_EQ(camera->transform().position(), glm::vec3(start.x, start.y, -10.0f));
     Frames(30);  // heading up at 5 units per second
-    const glm::vec3 now = MapManager::myBody->transform().position();
+    const glm::vec3 now = MapManager::myBody()->transform().position();
     EXPECT_NEAR(now.y - start.y, 2.5f, 0.01f);
     EXPECT_EQ(camera->transform().position(), now + glm::vec3(0, 0, -10));
 }

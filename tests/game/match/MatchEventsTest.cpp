@@ -1,10 +1,12 @@
 #include "../GameFixture.h"
+#include "../ai/BodyAIProbe.h"
 
 #include <vector>
 
 #include "engine/platform/SoundRecorder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "src/hud/GameoverPanelManager.h"
 #include "src/hud/UIManager.h"
 #include "src/match/MatchEvents.h"
 #include "src/sound/GameSound.h"
@@ -111,6 +113,93 @@ TEST_F(MatchEventsTest, AShortMatchYieldsItsEventsInOrderAndTheListenersAnswer) 
     EXPECT_FLOAT_EQ(hud.healthInbar->fillAmount(), me.healthPart);
     EXPECT_LT(me.healthPart, 1.0f);
     EXPECT_EQ(map.events.size(), 0u) << "emptied once read";
+}
+
+// The course's own events come from the step at the frames of its clock: play begins when the
+// countdown is over, the rivals turn bolder on the tick that leaves 80 s, the clock's end comes
+// half a second after its last tick. The HUD shows the clock and the results from them, sound
+// plays the countdown and the end.
+TEST_F(MatchEventsTest, TheStepWritesTheCoursesPhasesAndItsEndAndTheViewsAnswer) {
+    GameData::itemCount = 0;
+    GameData::aiCount = 1;
+    engine::SceneManager::LoadSceneNow(scenes::kPlaySceneName);
+    MapManager& map = *MapManager::instance;
+    auto& log = map.gameObject().AddComponent<EventLog>();
+    const UIManager& hud = *UIManager::instance;
+    std::uint64_t began = 0;
+    for (int i = 0; i < 600 && !began; ++i) {
+        Frames(1);
+        if (!map.course.frozen()) began = engine::Time::frameCount;
+    }
+    ASSERT_NE(began, 0u);
+    EXPECT_EQ(Heard(Sfx::countdown), 2);
+    EXPECT_EQ(Heard(Sfx::go), 1);
+    EXPECT_FALSE(hud.startPlayTimeCutdownText->gameObject().activeSelf());
+    StillPlayer();
+    const BodyAIManagerProbe rival(*map.gameBodyList[1]->AIManager);
+
+    map.course.SetTimeLeft(81.0f);
+    std::uint64_t bolder = 0;
+    while (!bolder && engine::Time::frameCount < began + 120) {
+        Frames(1);
+        if (map.course.timeLeft() == 80.0f) bolder = engine::Time::frameCount;
+    }
+    EXPECT_EQ(bolder, began + 60) << "the first tick, a second into play";
+    EXPECT_EQ(hud.timeText->text, "01:20");
+    EXPECT_EQ(rival.stateIndex, 1);
+
+    map.course.SetTimeLeft(1.0f);
+    std::uint64_t ended = 0;
+    while (!ended && engine::Time::frameCount < bolder + 200) {
+        Frames(1);
+        if (map.course.over()) ended = engine::Time::frameCount;
+    }
+    EXPECT_EQ(ended, bolder + 90) << "the last tick, and half a second";
+    EXPECT_EQ(map.course.why(), MatchEnd::clock);
+    EXPECT_EQ(hud.timeText->text, "01:20") << "the last tick shows no 00:00";
+    EXPECT_TRUE(hud.gameoverPanel->gameObject().activeSelf());
+    EXPECT_EQ(Heard(Sfx::end), 1);
+
+    std::vector<std::pair<MatchEventKind, int>> course;
+    for (const MatchEvent& e : log.seen) {
+        if (e.kind == MatchEventKind::phaseChanged || e.kind == MatchEventKind::matchEnded)
+            course.emplace_back(e.kind, e.detail);
+    }
+    const std::vector<std::pair<MatchEventKind, int>> want = {
+        {MatchEventKind::phaseChanged, static_cast<int>(MatchPhase::play)},
+        {MatchEventKind::phaseChanged, static_cast<int>(MatchPhase::rivalsBolder)},
+        {MatchEventKind::matchEnded, static_cast<int>(MatchEnd::clock)},
+    };
+    EXPECT_EQ(course, want);
+}
+
+// The player's death ends the match inside the step, in the frame of the hit that killed: the
+// hit, the death and the end follow each other in the list, and the results show after it.
+TEST_F(MatchEventsTest, ThePlayersDeathEndsTheMatchInTheSameStep) {
+    MapManager& map = Play(0, 0);
+    auto& log = map.gameObject().AddComponent<EventLog>();
+    Body& me = StillPlayer();
+    Place(me, {0, 0});
+    Body& killer = StillRival(map, {30, 20});
+    Frames(1);
+    killer.damage = 1e6f;
+    Place(killer, {1.5f, 0});
+    Frames(1);
+
+    std::vector<MatchEventKind> got;
+    for (const MatchEvent& e : log.seen) {
+        if (e.kind == MatchEventKind::hit || e.kind == MatchEventKind::died ||
+            e.kind == MatchEventKind::matchEnded)
+            got.push_back(e.kind);
+    }
+    EXPECT_EQ(got, (std::vector<MatchEventKind>{MatchEventKind::hit, MatchEventKind::died,
+                                                MatchEventKind::matchEnded}));
+    EXPECT_EQ(map.course.why(), MatchEnd::death);
+    EXPECT_TRUE(map.course.playerDied());
+    EXPECT_TRUE(map.course.frozen());
+    EXPECT_TRUE(UIManager::instance->gameoverPanel->gameObject().activeSelf());
+    EXPECT_EQ(Heard(Sfx::defeat), 1);
+    EXPECT_EQ(Heard(Sfx::end), 1);
 }
 
 }  // namespace

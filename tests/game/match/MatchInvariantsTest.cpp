@@ -20,7 +20,7 @@ TEST_P(MatchInvariantsTest, HoldEveryFrame) {
         const auto broken = MatchInvariants::Check(*MapManager::instance);
         ASSERT_TRUE(broken.empty()) << "frame " << frame << ": " << broken.front();
     }
-    EXPECT_GT(MapManager::myBody->ItemList.size(), 0u);
+    EXPECT_GT(MapManager::myBody()->ItemList.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchInvariantsTest, ::testing::Values(1u, 2u, 3u));

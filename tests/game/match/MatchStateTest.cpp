@@ -35,7 +35,7 @@ TEST_F(MatchCourseTest, ARestartedMatchStartsAFreshCourse) {
     MapManager& first = Play(0, 0);
     EXPECT_TRUE(first.course.started());
     EXPECT_NEAR(first.course.startTime(), 217.0 / 60.0, 1e-6);  // the countdown's end
-    MapManager::myBody->ChangeHealth(-1e6f);
+    MapManager::myBody()->ChangeHealth(-1e6f);
     ASSERT_TRUE(first.course.over());
     EXPECT_EQ(first.course.why(), MatchEnd::death);
 
@@ -44,7 +44,7 @@ TEST_F(MatchCourseTest, ARestartedMatchStartsAFreshCourse) {
     const MatchState& fresh = MapManager::instance->course;
     EXPECT_FALSE(fresh.over());
     EXPECT_FALSE(fresh.started());
-    for (int i = 0; i < 600 && MapManager::isGameover; ++i)
+    for (int i = 0; i < 600 && MapManager::Frozen(); ++i)
         Frames(1);
     EXPECT_TRUE(fresh.started());
     EXPECT_FALSE(fresh.over());

@@ -13,7 +13,6 @@
 #include "src/frontend/WelcomeUIManager.h"
 #include "src/hud/AndroidNativeManager.h"
 #include "src/hud/UIManager.h"
-#include "src/input/Autopilot.h"
 #include "src/input/JoyStickManager.h"
 #include "src/input/JoystickFire.h"
 #include "src/input/JoystickRotate.h"
@@ -37,20 +36,17 @@ std::string Snapshot() {
       << GameData::level << ' ' << GameData::xpCount << ' ' << GameData::playNames.has_value()
       << ' ' << static_cast<int>(GameData::gameMode) << ' ' << GameData::mapCenterPos.x << ' '
       << GameData::mapCenterPos.y << ' ' << GameData::skinCostList.size() << ' '
-      << GameData::isMybodyDeath << ' ' << GameData::aiCount << ' ' << GameData::itemCount;
+      << GameData::aiCount << ' ' << GameData::itemCount;
     s << "\nGameDataManager " << GameDataManager::savaPath << ' '
       << GameDataManager::playerData.has_value();
     s << "\nMapManager " << (MapManager::instance != nullptr) << ' ' << MapManager::minX << ' '
-      << MapManager::maxY << ' ' << MapManager::mapWidth << ' ' << MapManager::isGameover << ' '
-      << (MapManager::myBody.get() != nullptr);
+      << MapManager::maxY << ' ' << MapManager::mapWidth << ' '
+      << (MapManager::myBody() != nullptr);
     const JoystickData& move = JoystickMove::joystickData;
     s << "\njoysticks " << move.radians << ' ' << move.angle << ' ' << move.angle360 << ' '
       << move.power << ' ' << JoyStickManager::joyStickData.power << ' '
       << JoyStickManager::joyStickData.angle360 << ' ' << (JoystickFire::instance != nullptr) << ' '
       << (JoystickRotate::instance != nullptr);
-    s << "\nautopilot";
-    for (int used : Autopilot::skillsUsed)
-        s << ' ' << used;
     s << "\ninstances " << (UIManager::instance != nullptr) << ' '
       << (CameraControl::instance != nullptr) << ' ' << (WelcomeUIManager::instance != nullptr)
       << ' ' << (SkinPanelManager::instance != nullptr) << ' '
@@ -99,9 +95,7 @@ TEST_F(GameResetsTest, OneResetUndoesTheWelcomeScreenAndABattle) {
     GameData::level = 3;
     GameData::xpCount = 250;
     GameDataManager::savaPath = "Elsewhere.txt";
-    GameData::isMybodyDeath = true;
     GameData::mapCenterPos = glm::vec3(4.0f, 5.0f, 0.0f);
-    MapManager::isGameover = true;
     JoyStickManager::joyStickData = JoyStickData(0.5f, 45.0f);
     AndroidNativeManager::questionsAsked = 2;
     engine::PhysicsWorld::defaultBroadphase = engine::PhysicsWorld::Broadphase::Tree;
