@@ -76,6 +76,22 @@ if(left)
   list(APPEND broken "src/: these folders include one another in a circle: ${circle}")
 endif()
 
+# The build compiles each header of the game alone as the first include of its own .cpp: that
+# include must stay first.
+file(GLOB_RECURSE headers "${ROOT}/src/*.h")
+foreach(header IN LISTS headers)
+  string(REGEX REPLACE "\\.h$" ".cpp" source "${header}")
+  if(NOT EXISTS "${source}")
+    continue()
+  endif()
+  file(RELATIVE_PATH name "${ROOT}" "${header}")
+  file(STRINGS "${source}" first REGEX "^[ \t]*#[ \t]*include" LIMIT_COUNT 1)
+  if(NOT first MATCHES "\"${name}\"")
+    file(RELATIVE_PATH cpp "${ROOT}" "${source}")
+    list(APPEND broken "${cpp}: its first include is not ${name}")
+  endif()
+endforeach()
+
 # The platform layers implement the engine's services and know neither the game nor the app.
 foreach(to IN ITEMS app src)
   file(GLOB_RECURSE sources "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
