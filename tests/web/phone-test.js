@@ -53,6 +53,26 @@ function storedReplay(page) {
   });
 }
 
+// From the open list of replays: the page's file picker, opened by a tap, given files.
+async function pickReplayFile(page, fingers, files) {
+  const open = await centreOf(page, "ReplayFromFile");
+  await fingers.tap(0, open.x, open.y);
+  await page.waitForSelector("#pickFile", { state: "visible", timeout: 4000 });
+  const box = await page.locator("#pickFile").boundingBox();
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 8000 }),
+                                       fingers.tap(0, box.x + box.width / 2, box.y + box.height / 2)]);
+  await chooser.setFiles(files);
+}
+
+// The replay screen near its match's end, for the README.
+async function replayScreenshot(page, fingers, name) {
+  const line = await centreOf(page, "Timeline");
+  await fingers.tap(0, line.r.x + line.r.w * 0.85, line.y);
+  await until(page, "the seek", (s) => !s.replay.seeking && s.replay.frame > 10, 8000);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(repo, "docs", name), scale: "css" });
+}
+
 // As the browser does when the tab goes to the background and back.
 function hide(page, hidden) {
   return page.evaluate((hidden) => {
@@ -374,15 +394,7 @@ async function main() {
         `the downloaded ${downloaded.length} bytes are the kept ${matchReplay.bytes.length}`);
 
       // A file picked on the phone: a damaged one is refused with the reason, the download plays.
-      const pickFile = async (files) => {
-        const open = await centreOf(page, "ReplayFromFile");
-        await fingers.tap(0, open.x, open.y);
-        await page.waitForSelector("#pickFile", { state: "visible", timeout: 4000 });
-        const box = await page.locator("#pickFile").boundingBox();
-        const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 8000 }),
-                                             fingers.tap(0, box.x + box.width / 2, box.y + box.height / 2)]);
-        await chooser.setFiles(files);
-      };
+      const pickFile = (files) => pickReplayFile(page, fingers, files);
       await pickFile({ name: "cut.swrp", mimeType: "application/octet-stream", buffer: downloaded.subarray(0, 40) });
       s = await until(page, "the refusal", (s) => s.replayList && s.replayList.notice !== "", 8000);
       assert.match(s.replayList.notice, /^This replay cannot be played: .+/);
@@ -393,12 +405,28 @@ async function main() {
       s = await until(page, "the replay from the file", (s) => s.replay && s.scene === "Play", 8000);
       assert.equal(s.replay.frames, matchReplay.frames);
       const line = await centreOf(page, "Timeline");
+      if (screenshots) await replayScreenshot(page, fingers, "web-replay.png");
       await fingers.tap(0, line.r.x + line.r.w, line.y);
       s = await until(page, "its results", (s) => s.results && !s.replay.seeking, 8000);
       assert.equal(s.heading, matchReplay.heading);
       leave = await readyCentreOf(page, "ReturnButton");
       await fingers.tap(0, leave.x, leave.y);
       await until(page, "the welcome screen", (s) => s.scene === "Welcome" && !s.replay, 8000);
+      if (screenshots) {
+        // The same replay on a phone that speaks Chinese.
+        const zh = await phonePage(browser, { locale: "zh-CN" });
+        await zh.page.goto(url(`matchSeconds=${matchSeconds}`));
+        await firstFrame(zh.page);
+        await until(zh.page, "the welcome screen", (s) => s.scene === "Welcome" && s.settings.language === "zh");
+        const zhFingers = new Fingers(zh.cdp);
+        const list = await centreOf(zh.page, "ReplaysButton");
+        await zhFingers.tap(0, list.x, list.y);
+        await until(zh.page, "the list of replays", (s) => s.replayList, 4000);
+        await pickReplayFile(zh.page, zhFingers, await file.path());
+        await until(zh.page, "the replay", (s) => s.replay && s.scene === "Play", 8000);
+        await replayScreenshot(zh.page, zhFingers, "web-replay-zh.png");
+        await zh.context.close();
+      }
     });
 
     await check("after a reload the coins are the ones the results left", async () => {
