@@ -343,7 +343,7 @@ async function main() {
       const from = s.replay.frame;
       await until(page, "frames played again", (s) => s.replay.frame > from, 4000);
       // To the end: the results as the match left them, and nothing paid again.
-      await fingers.tap(0, at(1), line.y);
+      await fingers.tap(0, line.r.x + line.r.w - 1, line.y);  // its last pixel
       s = await until(page, "the replay's results", (s) => s.results && !s.replay.seeking, 8000);
       assert.equal(s.heading, match.heading, "the same place");
       assert.equal(s.body.followers, match.body.followers, "the same followers");
@@ -406,7 +406,7 @@ async function main() {
       assert.equal(s.replay.frames, matchReplay.frames);
       const line = await centreOf(page, "Timeline");
       if (screenshots) await replayScreenshot(page, fingers, "web-replay.png");
-      await fingers.tap(0, line.r.x + line.r.w, line.y);
+      await fingers.tap(0, line.r.x + line.r.w - 1, line.y);
       s = await until(page, "its results", (s) => s.results && !s.replay.seeking, 8000);
       assert.equal(s.heading, matchReplay.heading);
       leave = await readyCentreOf(page, "ReturnButton");
