@@ -14,6 +14,7 @@
 #include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
@@ -144,6 +145,18 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
             me->nameText->characterSize * camera->pixelsPerUnit() *
             glm::length(glm::vec3(me->nameText->transform().localToWorldMatrix()[1]));
         j["namePx"] = pixels * CssPerPixel(web->platform());
+    }
+    // Where each Body is on the page, in CSS pixels from the top left: a finger's target.
+    if (const MapManager* map = MapManager::instance; map && camera && web) {
+        const float css = CssPerPixel(web->platform());
+        nlohmann::json bodies = nlohmann::json::array();
+        for (const Body* b : map->gameBodyList) {
+            const glm::vec2 at = camera->WorldToScreenPoint(b->transform().position());
+            bodies.push_back({{"x", at.x * css},
+                              {"y", (static_cast<float>(engine::Screen::height) - at.y) * css},
+                              {"me", b == MapManager::myBody.get()}});
+        }
+        j["bodiesOnPage"] = std::move(bodies);
     }
     if (const UIManager* hud = UIManager::instance) {
         const MapManager* map = MapManager::instance;

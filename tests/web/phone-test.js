@@ -53,6 +53,20 @@ function storedReplay(page) {
   });
 }
 
+// The rating question's overlay, when it is up, answered "No" (its buttons wait out a short
+// grace first, so the tap is repeated until it goes).
+async function answerAnyQuestion(page, fingers) {
+  const up = () => page.evaluate(() => window.swarmTest.rect("DialogOverlay") !== null);
+  if (!(await up())) return;
+  console.log("     the rating question was asked; answered no");
+  for (let i = 0; i < 20 && (await up()); ++i) {
+    const no = await centreOf(page, "No");
+    await fingers.tap(0, no.x, no.y);
+    await page.waitForTimeout(250);
+  }
+  assert.equal(await up(), false, "the rating question answered");
+}
+
 // From the open list of replays: the page's file picker, opened by a tap, given files.
 async function pickReplayFile(page, fingers, files) {
   const open = await centreOf(page, "ReplayFromFile");
@@ -293,6 +307,8 @@ async function main() {
       const match = await state(page);
       assert.equal(match.results, true, "the match's results are up");
       matchReplay = await storedReplay(page);
+      // One match end in three asks for a rating, over the results: "No" answers it.
+      await answerAnyQuestion(page, fingers);
       assert.deepEqual(matchReplay.magic, [0x53, 0x57, 0x52, 0x50], "a replay file (SWRP) was kept");
       const watch = await readyCentreOf(page, "WatchButton");
       await fingers.tap(0, watch.x, watch.y);
@@ -338,6 +354,24 @@ async function main() {
       assert.equal(s.replay.paused, true, "still paused after the seek");
       await page.waitForTimeout(300);
       assert.equal((await state(page)).replay.frame, s.replay.frame, "and still waits");
+      // A tap on a rival's Body follows it: one on the screen, above the bar, is looked for at a
+      // few places of the match (sought there, still paused).
+      assert.equal(s.replay.followsPlayer, true, "the camera on the player's Body");
+      const bar = (await centreOf(page, "ReplayBar")).r;
+      const width = await page.evaluate(() => innerWidth);
+      const tappable = (b) => !b.me && b.x > 24 && b.x < width - 24 && b.y > 24 && b.y < bar.y - 24;
+      let rival = s.bodiesOnPage.find(tappable);
+      for (const fraction of [0.3, 0.5, 0.7, 0.9]) {
+        if (rival) break;
+        await fingers.tap(0, at(fraction), line.y);
+        s = await until(page, `the seek to ${fraction}`, (s) => !s.replay.seeking &&
+          Math.abs(s.replay.frame - frames * fraction) < frames * 0.05, 8000);
+        rival = s.bodiesOnPage.find(tappable);
+      }
+      assert.ok(rival, `a rival on the screen: ${JSON.stringify(s.bodiesOnPage)}`);
+      await fingers.tap(0, rival.x, rival.y);
+      s = await until(page, "the rival followed", (s) => !s.replay.followsPlayer, 4000);
+      assert.equal(s.replay.paused, true, "the tap only moved the camera");
       await fingers.tap(0, pause.x, pause.y);
       await until(page, "the replay going on", (s) => !s.replay.paused, 4000);
       const from = s.replay.frame;
