@@ -245,7 +245,9 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;
     }
     replay::Close();  // this run's match, as far as it went
-    const ordered_json j = Report(o, seed, frames, coinsBefore);
+    // The match's own count: its paused frames too, which a replay does not play.
+    const ordered_json j =
+        Report(o, seed, watched ? frames + watched->pausedFrames : frames, coinsBefore);
     report.json = CompactJson(j);
     if (MapManager::instance) report.rewardCredited = MapManager::instance->course.reward();
     if (j.contains("ended")) {

@@ -1,7 +1,9 @@
 #include "app/ReplayWatch.h"
 
 #include <chrono>
+#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -39,6 +41,32 @@ bool Over() {
     return MapManager::instance && MapManager::instance->course.over();
 }
 
+// The seek under way since its first display frame (a drag's later targets continue it): the
+// log says how long the player waited, the figure a seek's speed is measured by. Only timing;
+// nothing the match reads.
+struct SeekTiming {
+    bool running = false;
+    Clock::time_point start;
+    std::uint32_t from = 0;
+    std::uint32_t displayFrames = 0;
+};
+SeekTiming seekTiming;
+
+void SeekBegins() {
+    if (!seekTiming.running) seekTiming = {true, Clock::now(), replay::Frame(), 0};
+    ++seekTiming.displayFrames;
+}
+
+void SeekEnds() {
+    SeekTiming& t = seekTiming;
+    t.running = false;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t.start).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "replay: seek from frame %u to %u in %.0f ms, %u frames drawn",
+                  t.from, replay::Frame(), ms, t.displayFrames);
+    engine::Log::Line(line);
+}
+
 }  // namespace
 
 bool WatchFrame(engine::Engine& engine, double realSeconds) {
@@ -51,7 +79,10 @@ bool WatchFrame(engine::Engine& engine, double realSeconds) {
         StillFrame(engine, realSeconds);
         return true;
     }
-    if (const std::optional<std::uint32_t> target = playback::SeekTarget()) {
+    const std::optional<std::uint32_t> target = playback::SeekTarget();
+    if (!target) seekTiming.running = false;  // none under way, or one given up (a new replay)
+    if (target) {
+        SeekBegins();
         if (*target < replay::Frame()) {
             // Behind: the match is built afresh (at this frame's end) and played there.
             engine::SceneManager::LoadScene(scenes::kPlaySceneName);
@@ -63,12 +94,14 @@ bool WatchFrame(engine::Engine& engine, double realSeconds) {
                Clock::now() < until) {
             PlayedFrame(engine, watched->steps[replay::Frame()], false);
         }
-        if (replay::Frame() >= *target || replay::Frame() >= total || Over()) {
+        const bool done = replay::Frame() >= *target || replay::Frame() >= total || Over();
+        if (done) {
             playback::SeekDone();
         } else {
             playback::CountSeekDisplayFrame();
         }
         StillFrame(engine, realSeconds);
+        if (done) SeekEnds();
         return true;
     }
     // Its frames played and its match over: the results panel as after the match.

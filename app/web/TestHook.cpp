@@ -14,10 +14,12 @@
 #include "engine/core/Pause.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -32,8 +34,11 @@
 #include "src/hud/PauseMenu.h"
 #include "src/hud/UIManager.h"
 #include "src/match/Body.h"
+#include "src/match/CameraControl.h"
 #include "src/match/Item.h"
 #include "src/match/MapManager.h"
+#include "src/match/MatchInput.h"
+#include "src/replay/Playback.h"
 #include "src/sound/GameSound.h"
 #include "src/sound/Haptics.h"
 
@@ -141,6 +146,18 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
             glm::length(glm::vec3(me->nameText->transform().localToWorldMatrix()[1]));
         j["namePx"] = pixels * CssPerPixel(web->platform());
     }
+    // Where each Body is on the page, in CSS pixels from the top left: a finger's target.
+    if (const MapManager* map = MapManager::instance; map && camera && web) {
+        const float css = CssPerPixel(web->platform());
+        nlohmann::json bodies = nlohmann::json::array();
+        for (const Body* b : map->gameBodyList) {
+            const glm::vec2 at = camera->WorldToScreenPoint(b->transform().position());
+            bodies.push_back({{"x", at.x * css},
+                              {"y", (static_cast<float>(engine::Screen::height) - at.y) * css},
+                              {"me", b == MapManager::myBody.get()}});
+        }
+        j["bodiesOnPage"] = std::move(bodies);
+    }
     if (const UIManager* hud = UIManager::instance) {
         const MapManager* map = MapManager::instance;
         j["started"] = map && map->course.started();
@@ -162,6 +179,36 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
         j["hint"] = std::string(Texts::Key(hints->showing()));
     else
         j["hint"] = nullptr;
+    // A watched replay: where it is, its controls' state, and whether the camera follows the
+    // player's Body.
+    if (const replay::Replay* watched = replay::Watched()) {
+        namespace playback = replay::playback;
+        const CameraControl* control = CameraControl::instance;
+        const Body* me = MapManager::myBody.get();
+        j["replay"] = {
+            {"frame", replay::Frame()},
+            {"frames", watched->frames()},
+            {"paused", playback::Paused()},
+            {"speed", playback::Speed()},
+            {"seeking", playback::SeekTarget().has_value()},
+            {"followsPlayer", control && me && control->targetPlayer.get() == &me->gameObject()}};
+    } else {
+        j["replay"] = nullptr;
+    }
+    // The welcome screen's list of replays when it is up: its rows and its notice.
+    const engine::GameObject* list = scene ? scene->Find("ReplaysPanel") : nullptr;
+    if (list) {
+        int rows = 0;
+        for (const auto& o : scene->objects())
+            rows += o->name == "ReplayRow" && o->activeInHierarchy() ? 1 : 0;
+        const engine::Transform* panel = list->transform().Find("Panel");
+        const engine::Transform* notice = panel ? panel->Find("Notice") : nullptr;
+        const engine::Text* text =
+            notice ? notice->gameObject().GetComponent<engine::Text>() : nullptr;
+        j["replayList"] = {{"rows", rows}, {"notice", text ? text->text : ""}};
+    } else {
+        j["replayList"] = nullptr;
+    }
     if (web::WebRun* run = web::CurrentRun()) j["renderer"] = run->platform().rendererName();
     return Answer(j);
 }
@@ -181,6 +228,9 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_rect(const char* name) {
     SDL_GetWindowSize(platform.window(), &window.x, &window.y);
     const SDL_Rect r = sdl::ToWindowRect(sdl::UiDrawer::RectQuad(*rect), output, window);
     nlohmann::json j = {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+    // A button that takes no press yet (the results' short grace after they show).
+    if (const auto* button = o->GetComponent<engine::Button>())
+        j["interactable"] = button->interactable;
     // A text's font (its own, or its label's) in CSS pixels, as asked before any fitting.
     const engine::Text* text = o->GetComponent<engine::Text>();
     if (!text) {

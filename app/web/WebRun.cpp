@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -111,6 +112,9 @@ std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string&
     });
     run->engine_ = std::make_unique<engine::Engine>(*run->platform_);
     app::RegisterGameScenes(run->options_);
+    // Each match's replay kept in the data folder, as a window's are: the welcome list, the
+    // download and a reload find them there.
+    app::RecordFirstMatchTo(std::nullopt, true);
     scenes::SetReplaySharing(&DownloadNewestReplay, [] { PagePickReplay(); });
     if (!engine::SceneManager::LoadSceneNow(scenes::kWelcomeSceneName)) {
         error = "the welcome scene is missing";

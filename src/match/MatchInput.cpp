@@ -28,6 +28,7 @@ struct State {
     bool overflowed = false;
     std::uint32_t frame = 0;
     std::uint64_t updatesOfEngineFrame = ~0ull;  // the engine frame whose updates have begun
+    std::uint64_t lastPlayedEngineFrame = 0;     // the recording's, for its paused frames
     ClosedHandler onClosed = nullptr;
     GroupStyle formation = GroupStyle::common;
     // Watching.
@@ -100,6 +101,8 @@ void BeginMatch(bool autopilot) {
     r.playerName = GameData::GetPlayerName();
     r.skin = GameData::GetSkinName();
     r.startedAt = static_cast<std::int64_t>(std::time(nullptr));
+    r.pausedFrames = 0;
+    s.lastPlayedEngineFrame = engine::Time::frameCount;
     r.ending = Ending::cut;
     r.place = 0;
     r.followers = 0;
@@ -135,6 +138,10 @@ void OnFrame() {
     s.updatesOfEngineFrame = engine::Time::frameCount;
     if (!s.recordingOpen) return;
     Replay& r = s.recording;
+    // The engine frames since the last played one that played nothing: the match was paused.
+    r.pausedFrames +=
+        static_cast<std::uint32_t>(engine::Time::frameCount - s.lastPlayedEngineFrame - 1);
+    s.lastPlayedEngineFrame = engine::Time::frameCount;
     if (r.steps.size() == r.steps.capacity()) return Overflow();
     r.steps.push_back(engine::Time::unscaledDeltaTime);
 }

@@ -177,6 +177,7 @@ void Encode(const Replay& r, std::string& out) {
             static_cast<char>(static_cast<std::uint8_t>(p.button) | (p.duringUpdates ? 0x10 : 0)));
         frame = p.frame;
     }
+    PutVarint(out, r.pausedFrames);
     PutU32(out, Fnv1a(out));
 }
 
@@ -193,8 +194,9 @@ DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion) {
     }
     Reader in(bytes.substr(kMagic.size()));
     const std::uint64_t format = in.Varint("the format version");
-    if (in.ok() && format != kFormatVersion) {
-        result.error = "replay format " + std::to_string(format) + ", this game reads format " +
+    if (in.ok() && (format < kOldestFormatVersion || format > kFormatVersion)) {
+        result.error = "replay format " + std::to_string(format) + ", this game reads formats " +
+                       std::to_string(kOldestFormatVersion) + " to " +
                        std::to_string(kFormatVersion);
         return result;
     }
@@ -289,6 +291,8 @@ DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion) {
         r.skills.push_back(p);
         frame = p.frame;
     }
+    if (format >= 2)
+        r.pausedFrames = static_cast<std::uint32_t>(body.Bounded("the paused frames", 0xFFFFFFFFu));
     if (body.ok() && !body.atEnd()) body.Fail("bytes after the last field");
     if (!body.ok()) {
         result.error = body.error();

@@ -25,7 +25,9 @@ inline float FloatOf(std::uint32_t bits) {
     return value;
 }
 
-inline constexpr std::uint32_t kFormatVersion = 1;
+// 2 added the paused frames; a format 1 file reads with none.
+inline constexpr std::uint32_t kFormatVersion = 2;
+inline constexpr std::uint32_t kOldestFormatVersion = 1;
 // Bounds of a file from outside: a match is two minutes and a bit; these leave room for a slow
 // or a fast screen without letting a damaged count ask for gigabytes.
 inline constexpr std::size_t kMaxBytes = 4u << 20;
@@ -68,6 +70,9 @@ struct Replay {
     std::vector<float> steps;  // one unscaled frame time per frame
     std::vector<JoystickChange> joystick;
     std::vector<SkillPress> skills;
+    // Frames between the first and the last played one in which the match stood still (paused):
+    // the match's report counts them among its frames.
+    std::uint32_t pausedFrames = 0;
 
     std::uint32_t frames() const { return static_cast<std::uint32_t>(steps.size()); }
 };

@@ -62,9 +62,16 @@ struct Case {
     const char* seed;
     const char* step;
     const char* expectEnd;  // how the recorded match ended
+    bool paused = false;    // Escape twice in the countdown and twice in play
 };
 
-// Both modes, both frame steps, the clock and a death; the autopilot presses the skills.
+// Two pauses of 1 s each: 120 frames the match counts and the replay does not play.
+constexpr const char* kPauses =
+    "1.00 key down Escape\n1.05 key up Escape\n2.00 key down Escape\n2.05 key up Escape\n"
+    "6.00 key down Escape\n6.05 key up Escape\n7.00 key down Escape\n7.05 key up Escape\n";
+
+// Both modes, both frame steps, the clock and a death, paused matches; the autopilot presses
+// the skills.
 TEST(Replay, RecordedMatchesPlayBackToTheSameReport) {
     const Case cases[] = {
         {"relaxing-60", "relaxing", "2", "0.0166666667", nullptr},
@@ -72,14 +79,23 @@ TEST(Replay, RecordedMatchesPlayBackToTheSameReport) {
         {"battle-death-60", "battle", "1", "0.0166666667", "death"},
         {"battle-clock-60", "battle", "2", "0.0166666667", "clock"},
         {"battle-50", "battle", "2", "0.02", nullptr},
+        {"relaxing-paused-60", "relaxing", "11", "0.0166666667", nullptr, true},
+        {"battle-paused-50", "battle", "11", "0.02", nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = TempDir(c.name);
         const std::string file = (dir / "match.swrp").string();
-        const Ran made = Play({"--headless", "--quiet", "--data-dir", (dir / "data").string(),
-                               "--mode", c.mode, "--seed", c.seed, "--step", c.step, "--autopilot",
-                               "--until-end", "--json", "--record", file});
+        std::vector<std::string> args = {
+            "--headless", "--quiet",  "--data-dir",  (dir / "data").string(),
+            "--mode",     c.mode,     "--seed",      c.seed,
+            "--step",     c.step,     "--autopilot", "--until-end",
+            "--json",     "--record", file};
+        if (c.paused) {
+            std::ofstream(dir / "pauses.txt") << kPauses;
+            args.insert(args.end(), {"--input-script", (dir / "pauses.txt").string()});
+        }
+        const Ran made = Play(args);
         ASSERT_EQ(made.exit, 0) << made.err;
         const json a = json::parse(made.out);
         if (c.expectEnd) {
@@ -135,7 +151,31 @@ replay::Replay Sample() {
     r.steps[50] = 0.02f;
     r.joystick = {{1, 90.0f, 1.0f}, {40, 180.5f, 0.5f}};
     r.skills = {{10, replay::SkillButton::speedUp, true}, {60, replay::SkillButton::attack, false}};
+    r.pausedFrames = 300;
     return r;
+}
+
+std::uint32_t Fnv1a(std::string_view bytes) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : bytes) {
+        h ^= static_cast<std::uint8_t>(c);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// A replay as format 1 wrote it: no paused frames (format 2's last field, one byte for none), the
+// checksum over the rest.
+std::string AsFormat1(replay::Replay r) {
+    r.pausedFrames = 0;
+    std::string bytes;
+    replay::Encode(r, bytes);
+    bytes.resize(bytes.size() - 5);
+    bytes[4] = 1;  // the format, right after "SWRP"
+    const std::uint32_t sum = Fnv1a(bytes);
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
+    return bytes;
 }
 
 std::string Encoded(const replay::Replay& r) {
@@ -159,6 +199,16 @@ TEST(ReplayFile, EveryFieldComesBack) {
     ASSERT_EQ(d.replay->skills.size(), 2u);
     EXPECT_TRUE(d.replay->skills[0].duringUpdates);
     EXPECT_EQ(d.replay->skills[1].button, replay::SkillButton::attack);
+    EXPECT_EQ(d.replay->pausedFrames, 300u);
+}
+
+// The replays kept before the paused frames were recorded still play: with none paused.
+TEST(ReplayFile, FormatOneReadsWithNoPausedFrames) {
+    const replay::DecodeResult d = replay::Decode(AsFormat1(Sample()), replay::GameVersion());
+    ASSERT_TRUE(d.replay) << d.error;
+    EXPECT_EQ(d.replay->pausedFrames, 0u);
+    EXPECT_EQ(d.replay->steps, Sample().steps);
+    EXPECT_EQ(d.replay->skills.size(), 2u);
 }
 
 // Each damaged file is refused with a message that names its problem.
@@ -178,6 +228,15 @@ TEST(ReplayFile, DamagedFilesAreRefusedByName) {
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
     std::string trailing = good;
     trailing.insert(trailing.size() - 4, "x");
+    std::string newer = good;
+    newer[4] = 3;  // the format
+    // Format 1 had no paused frames: a format 2 field after its last would be damage there.
+    std::string oneWithMore = AsFormat1(Sample());
+    oneWithMore.insert(oneWithMore.size() - 4, std::string(1, '\0'));
+    oneWithMore.resize(oneWithMore.size() - 4);
+    const std::uint32_t sum = Fnv1a(oneWithMore);
+    for (int i = 0; i < 4; ++i)
+        oneWithMore.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
     const struct {
         const char* name;
         std::string bytes;
@@ -188,6 +247,8 @@ TEST(ReplayFile, DamagedFilesAreRefusedByName) {
         {"header only", good.substr(0, 6), "truncated"},
         {"truncated", good.substr(0, good.size() - 7), "damaged or truncated"},
         {"a flipped bit", flipped, "damaged"},
+        {"a newer format", newer, "replay format 3, this game reads formats 1 to 2"},
+        {"format 1 with a field more", oneWithMore, "bytes after the last field"},
         {"another game version", Encoded(other), "game version 9.9.9"},
         {"a NaN frame time", Encoded(badStep), "frame time out of range"},
         {"a press after the end", Encoded(lateSkill), "skill frame"},

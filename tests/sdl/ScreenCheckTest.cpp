@@ -433,6 +433,19 @@ INSTANTIATE_TEST_SUITE_P(
                (kLanguages[std::get<2>(p.param)] == Language::zh ? "" : "_en");
     });
 
+// A battle played by the autopilot for 25 s, watched to its 21st second with 2x chosen: the
+// README's picture of a replay, a match going on under its controls.
+void WatchingLater(ScreenFixture& s, bool longNames) {
+    StartMatch(s, GameMode::battle, longNames);
+    s.Frames(1500);
+    replay::Replay recorded = replay::Recorded();
+    s.Load(scenes::kWelcomeSceneName);
+    replay::Watch(std::move(recorded));
+    s.Load(scenes::kPlaySceneName);
+    replay::playback::SetSpeed(2);
+    s.Frames(1300);
+}
+
 // The README's pictures, with everyday names, when SWARM_README_SHOTS names a folder: each
 // screen at 1280 x 720 (screenshot-NAME.png) and at 800 x 600 (screenshot-NAME-800x600.png), in
 // Chinese and in English (the same names ending in -en).
@@ -440,15 +453,17 @@ TEST(ReadmeScreens, AreWrittenWhenAsked) {
     const char* dir = std::getenv("SWARM_README_SHOTS");
     if (!dir) GTEST_SKIP() << "SWARM_README_SHOTS is not set";
     ASSERT_TRUE(System().ok()) << System().error();
-    const std::pair<const char*, int> shots[] = {{"welcome", 0}, {"shop", 1},  {"match", 4},
-                                                 {"results", 7}, {"pause", 8}, {"settings", 9}};
-    for (const auto& [name, index] : shots) {
+    const std::pair<const char*, std::function<void(ScreenFixture&, bool)>> shots[] = {
+        {"welcome", kScreens[0].show}, {"shop", kScreens[1].show},  {"match", kScreens[4].show},
+        {"results", kScreens[7].show}, {"pause", kScreens[8].show}, {"settings", kScreens[9].show},
+        {"replay", WatchingLater}};
+    for (const auto& [name, show] : shots) {
         for (glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 600)}) {
             for (Language language : kLanguages) {
                 ScreenFixture fixture(size, true);
                 ASSERT_TRUE(fixture.ok());
                 Texts::SetLanguage(language);
-                kScreens[index].show(fixture, false);
+                show(fixture, false);
                 for (const std::string& fault : fixture.Check())
                     ADD_FAILURE() << name << " in " << Texts::Code(language) << ": " << fault;
                 const std::string suffix = std::string(size.x == 1280 ? "" : "-800x600") +

@@ -81,6 +81,15 @@ async function centreOf(page, widget) {
   return { x: r.x + r.w / 2, y: r.y + r.h / 2, r };
 }
 
+// As centreOf, once the widget takes presses (a button can refuse them for a moment).
+async function readyCentreOf(page, widget) {
+  const r = await page.waitForFunction((name) => {
+    const r = window.swarmTest && window.swarmTest.rect(name);
+    return r && r.interactable !== false && r;
+  }, widget, { timeout: 15000 }).then((h) => h.jsonValue());
+  return { x: r.x + r.w / 2, y: r.y + r.h / 2, r };
+}
+
 async function state(page) {
   return page.evaluate(() => window.swarmTest.state());
 }
@@ -117,4 +126,4 @@ async function steerUntilResults(page, fingers, stick, reach) {
   }
 }
 
-module.exports = { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame, steerUntilResults };
+module.exports = { repo, phone, launch, serve, Fingers, centreOf, readyCentreOf, state, until, firstFrame, steerUntilResults };

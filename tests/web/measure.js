@@ -5,14 +5,17 @@
 //
 // usage: node tests/web/measure.js SITE_DIR [--visits N] [--reloads N] [--match-seconds S]
 //                                 [--cpu-slowdown N] [--query Q]
+//        node tests/web/measure.js SITE_DIR --seek-replay FILE [--seeks N] [--cpu-slowdown N]
 // --cpu-slowdown runs the match with Chromium's CPU throttled N times (a weak phone); --query adds
 // to the page's query (fullres=1: the backing store at the full device pixel ratio, uncapped).
+// --seek-replay measures only the seeks to the end of the replay FILE, opened from the file picker
+// on the phone viewport and sought by touch on its timeline's end, N times from its start.
 "use strict";
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { repo, phone, launch, serve, Fingers, centreOf, until, firstFrame, steerUntilResults } =
-  require("./browser");
+const { repo, phone, launch, serve, Fingers, centreOf, readyCentreOf, until, firstFrame,
+        steerUntilResults } = require("./browser");
 
 const argv = process.argv.slice(2);
 const site = path.resolve(argv[0] && !argv[0].startsWith("--") ? argv[0] : path.join(repo, "build-web", "site"));
@@ -25,6 +28,8 @@ const reloads = option("--reloads", 5);
 const matchSeconds = option("--match-seconds", 0);  // 0: the game's own two minutes
 const cpuSlowdown = option("--cpu-slowdown", 1);
 const extraQuery = argv.includes("--query") ? argv[argv.indexOf("--query") + 1] : "";
+const seekReplay = argv.includes("--seek-replay") ? argv[argv.indexOf("--seek-replay") + 1] : "";
+const seeks = option("--seeks", 5);
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -62,6 +67,74 @@ async function firstVisit(browser, url) {
   return { context, page, frameMs, transferred, files, requests: requests.length };
 }
 
+// Seeks to the end of a replay by touch, each from its start: the wait from the touch on the
+// timeline to the first frame drawn after the seek (the page's clock), and the game's own figure
+// (its log line, from the seek's first frame to its end).
+async function measureSeeks(browser, url) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const logged = [];
+  page.on("console", (m) => {
+    const found = m.text().match(/replay: seek from frame (\d+) to (\d+) in (\d+) ms, (\d+) frames drawn/);
+    if (found) logged.push({ from: +found[1], to: +found[2], ms: +found[3], drawn: +found[4] });
+  });
+  await page.addInitScript(() => {
+    window.addEventListener("touchstart", () => { window.touchedAt = performance.now(); }, true);
+  });
+  await page.goto(url);
+  await firstFrame(page);
+  const cdp = await context.newCDPSession(page);
+  const fingers = new Fingers(cdp);
+  const tap = async (name) => {
+    const c = await readyCentreOf(page, name);
+    await fingers.tap(0, c.x, c.y);
+    return c;
+  };
+  await until(page, "the welcome screen", (s) => s.scene === "Welcome");
+  await tap("ReplaysButton");
+  await until(page, "the list", (s) => s.replayList, 4000);
+  await tap("ReplayFromFile");
+  await page.waitForSelector("#pickFile", { state: "visible" });
+  const box = await page.locator("#pickFile").boundingBox();
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"),
+                                       fingers.tap(0, box.x + box.width / 2, box.y + box.height / 2)]);
+  await chooser.setFiles(seekReplay);
+  const watching = await until(page, "the replay", (s) => s.replay && s.scene === "Play", 8000);
+  if (cpuSlowdown > 1) await cdp.send("Emulation.setCPUThrottlingRate", { rate: cpuSlowdown });
+  const waits = [];
+  const game = [];
+  for (let i = 0; i < seeks; ++i) {
+    await page.waitForTimeout(1000);
+    const line = await centreOf(page, "Timeline");
+    logged.length = 0;
+    // Pressed at the end and dragged past it: the seek's target is the last frame.
+    await fingers.press(0, line.r.x + line.r.w - 1, line.y);
+    await fingers.move(0, line.r.x + line.r.w + 40, line.y);
+    await fingers.lift(0);
+    waits.push(await page.evaluate(() => new Promise((resolve) => {
+      const poll = () => {
+        const s = window.swarmTest.state();
+        if (s.replay && !s.replay.seeking && s.replay.frame > 1) resolve(performance.now() - window.touchedAt);
+        else requestAnimationFrame(poll);
+      };
+      requestAnimationFrame(poll);
+    })));
+    await until(page, "the results", (s) => s.results, 8000);
+    game.push(...logged.filter((l) => l.to > l.from));
+    await tap("WatchButton");
+    await until(page, "the replay from its start", (s) => s.replay && s.replay.frame < 100 && !s.replay.seeking, 8000);
+  }
+  await context.close();
+  return {
+    replay: path.basename(seekReplay),
+    frames: watching.replay.frames,
+    cpuSlowdown,
+    touchToDrawnMs: { median: Math.round(median(waits)), all: waits.map(Math.round) },
+    gameMs: { median: median(game.map((l) => l.ms)), all: game.map((l) => l.ms) },
+    seeks: game,
+  };
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launch();
@@ -69,6 +142,16 @@ async function main() {
     machine: `${os.cpus()[0].model}, ${os.cpus().length} cores, Chromium ${browser.version()} headless`,
     sizes: {},
   };
+  if (seekReplay) {
+    try {
+      report.seekToEnd = await measureSeeks(browser, server.url);
+    } finally {
+      await browser.close();
+      server.stop();
+    }
+    console.log(JSON.stringify(report, null, 2));
+    return;
+  }
   try {
     for (const f of ["swarm-arena.wasm", "swarm-arena.data", "swarm-arena.js", "index.html"]) {
       const bytes = fs.readFileSync(path.join(site, f));

@@ -9,9 +9,10 @@
 // usage: node tests/web/phone-test.js SITE_DIR [--screenshots]
 "use strict";
 const assert = require("assert/strict");
+const fs = require("fs");
 const path = require("path");
-const { repo, phone, launch, serve, Fingers, centreOf, state, until, firstFrame, steerUntilResults } =
-  require("./browser");
+const { repo, phone, launch, serve, Fingers, centreOf, readyCentreOf, state, until, firstFrame,
+        steerUntilResults } = require("./browser");
 
 const site = path.resolve(process.argv[2] || path.join(repo, "build-web", "site"));
 const screenshots = process.argv.includes("--screenshots");
@@ -38,6 +39,52 @@ async function phonePage(browser, options = {}) {
   page.on("console", (m) => log.push(m.text()));
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   return { context, page, log, cdp: await context.newCDPSession(page) };
+}
+
+// The newest replay the game kept in the data folder: its bytes, its first four, how many kept.
+function storedReplay(page) {
+  return page.evaluate(() => {
+    const folder = "/data/replays";
+    const names = window.Module.FS.readdir(folder).filter((n) => n.endsWith(".swrp")).sort();
+    const bytes = window.Module.FS.readFile(`${folder}/${names[names.length - 1]}`);
+    const s = window.swarmTest.state();
+    return { bytes: Array.from(bytes), magic: Array.from(bytes.slice(0, 4)), count: names.length,
+             heading: s.heading };
+  });
+}
+
+// The rating question's overlay, when it is up, answered "No" (its buttons wait out a short
+// grace first, so the tap is repeated until it goes).
+async function answerAnyQuestion(page, fingers) {
+  const up = () => page.evaluate(() => window.swarmTest.rect("DialogOverlay") !== null);
+  if (!(await up())) return;
+  console.log("     the rating question was asked; answered no");
+  for (let i = 0; i < 20 && (await up()); ++i) {
+    const no = await centreOf(page, "No");
+    await fingers.tap(0, no.x, no.y);
+    await page.waitForTimeout(250);
+  }
+  assert.equal(await up(), false, "the rating question answered");
+}
+
+// From the open list of replays: the page's file picker, opened by a tap, given files.
+async function pickReplayFile(page, fingers, files) {
+  const open = await centreOf(page, "ReplayFromFile");
+  await fingers.tap(0, open.x, open.y);
+  await page.waitForSelector("#pickFile", { state: "visible", timeout: 4000 });
+  const box = await page.locator("#pickFile").boundingBox();
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: 8000 }),
+                                       fingers.tap(0, box.x + box.width / 2, box.y + box.height / 2)]);
+  await chooser.setFiles(files);
+}
+
+// The replay screen near its match's end, for the README.
+async function replayScreenshot(page, fingers, name) {
+  const line = await centreOf(page, "Timeline");
+  await fingers.tap(0, line.r.x + line.r.w * 0.85, line.y);
+  await until(page, "the seek", (s) => !s.replay.seeking && s.replay.frame > 10, 8000);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(repo, "docs", name), scale: "css" });
 }
 
 // As the browser does when the tab goes to the background and back.
@@ -252,6 +299,168 @@ async function main() {
       assert.ok(line.y >= 0 && line.y + line.h <= height && line.x >= 0 && line.x + line.w <= width,
         `the coins line on screen: ${JSON.stringify(line)}`);
       assert.ok(line.fontPx >= 12, `readable: ${line.fontPx} px`);
+    });
+
+    // The replay of the match just played, watched by touch from its results panel.
+    let matchReplay = null;
+    await check("watch again replays the match by touch: speeds, pause, the timeline, leave", async () => {
+      const match = await state(page);
+      assert.equal(match.results, true, "the match's results are up");
+      matchReplay = await storedReplay(page);
+      // One match end in three asks for a rating, over the results: "No" answers it.
+      await answerAnyQuestion(page, fingers);
+      assert.deepEqual(matchReplay.magic, [0x53, 0x57, 0x52, 0x50], "a replay file (SWRP) was kept");
+      const watch = await readyCentreOf(page, "WatchButton");
+      await fingers.tap(0, watch.x, watch.y);
+      let s = await until(page, "the replay", (s) => s.replay && s.scene === "Play" && !s.results, 8000);
+      assert.equal(s.replay.speed, 1);
+      for (const name of ["PlayPause", "SpeedHalf", "Speed1", "Speed2", "Speed4", "Timeline", "Leave"]) {
+        const r = (await centreOf(page, name)).r;
+        assert.ok(r.w >= 48 && r.h >= 48, `${name} is a 48 px target: ${r.w} x ${r.h}`);
+        if (r.fontPx !== undefined) assert.ok(r.fontPx >= 12, `${name}'s label: ${r.fontPx} px`);
+      }
+      const frames = s.replay.frames;
+      matchReplay.frames = frames;
+      // The replay's own clock against the wall's, at a speed.
+      const speeds = { SpeedHalf: 0.5, Speed1: 1, Speed2: 2, Speed4: 4 };
+      const rate = async (button) => {
+        const b = await centreOf(page, button);
+        await fingers.tap(0, b.x, b.y);
+        const before = await until(page, button, (s) => s.replay.speed === speeds[button], 4000);
+        const since = Date.now();
+        await page.waitForTimeout(1000);
+        const after = await state(page);
+        return (after.time - before.time) / ((Date.now() - since) / 1000);
+      };
+      // Past the countdown first, where a seek has something to show.
+      const line = await centreOf(page, "Timeline");
+      const at = (fraction) => line.r.x + line.r.w * fraction;
+      await fingers.tap(0, at(0.4), line.y);
+      s = await until(page, "the seek forward", (s) => !s.replay.seeking && s.replay.frame > frames * 0.3, 8000);
+      assert.ok(s.replay.frame < frames * 0.5, `at 40 %: frame ${s.replay.frame} of ${frames}`);
+      const fast = await rate("Speed4");
+      const slow = await rate("SpeedHalf");
+      console.log(`     game seconds a second: ${fast.toFixed(2)} at 4x, ${slow.toFixed(2)} at 0.5x`);
+      assert.ok(slow < 0.8 && fast > 1.5 && fast > slow * 2.5, `4x ${fast.toFixed(2)}, 0.5x ${slow.toFixed(2)}`);
+      const pause = await centreOf(page, "PlayPause");
+      await fingers.tap(0, pause.x, pause.y);
+      const paused = await until(page, "the replay paused", (s) => s.replay.paused, 4000);
+      await page.waitForTimeout(400);
+      assert.equal((await state(page)).replay.frame, paused.replay.frame, "nothing plays while paused");
+      // A seek back while paused: the match is built afresh there and waits.
+      await fingers.tap(0, at(0.1), line.y);
+      s = await until(page, "the seek back", (s) => !s.replay.seeking && s.replay.frame < paused.replay.frame, 8000);
+      assert.ok(Math.abs(s.replay.frame - frames * 0.1) < frames * 0.05, `at 10 %: frame ${s.replay.frame} of ${frames}`);
+      assert.equal(s.replay.paused, true, "still paused after the seek");
+      await page.waitForTimeout(300);
+      assert.equal((await state(page)).replay.frame, s.replay.frame, "and still waits");
+      // A tap on a rival's Body follows it: one on the screen, above the bar, is looked for at a
+      // few places of the match (sought there, still paused).
+      assert.equal(s.replay.followsPlayer, true, "the camera on the player's Body");
+      const bar = (await centreOf(page, "ReplayBar")).r;
+      const width = await page.evaluate(() => innerWidth);
+      const tappable = (b) => !b.me && b.x > 24 && b.x < width - 24 && b.y > 24 && b.y < bar.y - 24;
+      let rival = s.bodiesOnPage.find(tappable);
+      for (const fraction of [0.3, 0.5, 0.7, 0.9]) {
+        if (rival) break;
+        await fingers.tap(0, at(fraction), line.y);
+        s = await until(page, `the seek to ${fraction}`, (s) => !s.replay.seeking &&
+          Math.abs(s.replay.frame - frames * fraction) < frames * 0.05, 8000);
+        rival = s.bodiesOnPage.find(tappable);
+      }
+      assert.ok(rival, `a rival on the screen: ${JSON.stringify(s.bodiesOnPage)}`);
+      await fingers.tap(0, rival.x, rival.y);
+      s = await until(page, "the rival followed", (s) => !s.replay.followsPlayer, 4000);
+      assert.equal(s.replay.paused, true, "the tap only moved the camera");
+      await fingers.tap(0, pause.x, pause.y);
+      await until(page, "the replay going on", (s) => !s.replay.paused, 4000);
+      const from = s.replay.frame;
+      await until(page, "frames played again", (s) => s.replay.frame > from, 4000);
+      // To the end: the results as the match left them, and nothing paid again.
+      await fingers.tap(0, line.r.x + line.r.w - 1, line.y);  // its last pixel
+      s = await until(page, "the replay's results", (s) => s.results && !s.replay.seeking, 8000);
+      assert.equal(s.heading, match.heading, "the same place");
+      assert.equal(s.body.followers, match.body.followers, "the same followers");
+      assert.equal(s.coins, match.coins, "watching pays nothing");
+      assert.equal(s.coinsLine, `+0 coins (${match.coins} → ${match.coins})`);
+      // Watch again from the replay's own results: from the start, then leave.
+      const again = await readyCentreOf(page, "WatchButton");
+      await fingers.tap(0, again.x, again.y);
+      s = await until(page, "the replay from its start", (s) => !s.results && s.replay.frame < frames * 0.1, 8000);
+      const leave = await centreOf(page, "Leave");
+      await fingers.tap(0, leave.x, leave.y);
+      s = await until(page, "the welcome screen", (s) => s.scene === "Welcome", 8000);
+      assert.equal(s.replay, null, "no replay watched");
+      assert.equal(s.coins, match.coins);
+    });
+
+    await check("the welcome list plays the kept replay, downloads it and opens one from a file", async () => {
+      assert.notEqual(matchReplay, null, "the match's replay was kept");
+      const openList = async () => {
+        const button = await centreOf(page, "ReplaysButton");
+        await fingers.tap(0, button.x, button.y);
+        return until(page, "the list of replays", (s) => s.replayList, 4000);
+      };
+      let s = await openList();
+      assert.ok(s.replayList.rows >= 1, "the match is listed");
+      for (const name of ["ReplayRow", "DownloadReplay", "ReplayFromFile", "CloseButton"]) {
+        const r = (await centreOf(page, name)).r;
+        assert.ok(r.w >= 48 && r.h >= 48, `${name} is a 48 px target: ${r.w} x ${r.h}`);
+        if (r.fontPx !== undefined) assert.ok(r.fontPx >= 12, `${name}'s label: ${r.fontPx} px`);
+      }
+      // The newest row first: the match just played.
+      const row = await centreOf(page, "ReplayRow");
+      await fingers.tap(0, row.x, row.y);
+      s = await until(page, "the listed replay", (s) => s.replay && s.scene === "Play", 8000);
+      assert.equal(s.replay.frames, matchReplay.frames);
+      let leave = await centreOf(page, "Leave");
+      await fingers.tap(0, leave.x, leave.y);
+      await until(page, "the welcome screen", (s) => s.scene === "Welcome", 8000);
+
+      // The download is the kept file, byte for byte.
+      await openList();
+      const download = await centreOf(page, "DownloadReplay");
+      const [file] = await Promise.all([page.waitForEvent("download", { timeout: 8000 }),
+                                        fingers.tap(0, download.x, download.y)]);
+      assert.match(file.suggestedFilename(), /^swarm-arena-\d{12}-\d\d\.swrp$/);
+      const downloaded = fs.readFileSync(await file.path());
+      assert.ok(downloaded.equals(Buffer.from(matchReplay.bytes)),
+        `the downloaded ${downloaded.length} bytes are the kept ${matchReplay.bytes.length}`);
+
+      // A file picked on the phone: a damaged one is refused with the reason, the download plays.
+      const pickFile = (files) => pickReplayFile(page, fingers, files);
+      await pickFile({ name: "cut.swrp", mimeType: "application/octet-stream", buffer: downloaded.subarray(0, 40) });
+      s = await until(page, "the refusal", (s) => s.replayList && s.replayList.notice !== "", 8000);
+      assert.match(s.replayList.notice, /^This replay cannot be played: .+/);
+      assert.equal(s.scene, "Welcome");
+      const kept = await page.evaluate(() => window.Module.FS.readdir("/data/replays").filter((n) => n.endsWith(".swrp")));
+      assert.equal(kept.length, matchReplay.count, `a refused file is not kept: ${kept}`);
+      await pickFile(await file.path());
+      s = await until(page, "the replay from the file", (s) => s.replay && s.scene === "Play", 8000);
+      assert.equal(s.replay.frames, matchReplay.frames);
+      const line = await centreOf(page, "Timeline");
+      if (screenshots) await replayScreenshot(page, fingers, "web-replay.png");
+      await fingers.tap(0, line.r.x + line.r.w - 1, line.y);
+      s = await until(page, "its results", (s) => s.results && !s.replay.seeking, 8000);
+      assert.equal(s.heading, matchReplay.heading);
+      leave = await readyCentreOf(page, "ReturnButton");
+      await fingers.tap(0, leave.x, leave.y);
+      await until(page, "the welcome screen", (s) => s.scene === "Welcome" && !s.replay, 8000);
+      if (screenshots) {
+        // The same replay on a phone that speaks Chinese.
+        const zh = await phonePage(browser, { locale: "zh-CN" });
+        await zh.page.goto(url(`matchSeconds=${matchSeconds}`));
+        await firstFrame(zh.page);
+        await until(zh.page, "the welcome screen", (s) => s.scene === "Welcome" && s.settings.language === "zh");
+        const zhFingers = new Fingers(zh.cdp);
+        const list = await centreOf(zh.page, "ReplaysButton");
+        await zhFingers.tap(0, list.x, list.y);
+        await until(zh.page, "the list of replays", (s) => s.replayList, 4000);
+        await pickReplayFile(zh.page, zhFingers, await file.path());
+        await until(zh.page, "the replay", (s) => s.replay && s.scene === "Play", 8000);
+        await replayScreenshot(zh.page, zhFingers, "web-replay-zh.png");
+        await zh.context.close();
+      }
     });
 
     await check("after a reload the coins are the ones the results left", async () => {
