@@ -239,7 +239,7 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
                                                              : o.frames;
     std::uint64_t frames = 0;
     while (frames < limit) {
-        engine.Frame(watched ? watched->steps[frames] : o.step);
+        engine.Frame(watched ? watched->steps[static_cast<std::size_t>(frames)] : o.step);
         ++frames;
         if ((report.exitCode = CheckFrame(o, seed, frames)) != 0) break;
         if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;

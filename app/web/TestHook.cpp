@@ -154,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
             const glm::vec2 at = camera->WorldToScreenPoint(b->transform().position());
             bodies.push_back({{"x", at.x * css},
                               {"y", (static_cast<float>(engine::Screen::height) - at.y) * css},
-                              {"me", b == MapManager::myBody.get()}});
+                              {"me", b == MapManager::myBody()}});
         }
         j["bodiesOnPage"] = std::move(bodies);
     }
@@ -184,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE const char* swarm_test_state() {
     if (const replay::Replay* watched = replay::Watched()) {
         namespace playback = replay::playback;
         const CameraControl* control = CameraControl::instance;
-        const Body* me = MapManager::myBody.get();
+        const Body* me = MapManager::myBody();
         j["replay"] = {
             {"frame", replay::Frame()},
             {"frames", watched->frames()},

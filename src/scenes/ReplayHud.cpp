@@ -226,10 +226,11 @@ void BuildReplayHud(engine::Scene& scene) {
     controls.clock = &AddLine(clock, "0:00", 24);
     controls.clock->color = kPaper;
     GameObject& line = next("Timeline", 230);
-    AddImage(line, "UI/BarBack");
+    // Tinted as the settings' sliders are: untinted, the played part is white on white.
+    AddImage(line, "UI/BarBack", {0.25f, 0.27f, 0.33f, 1});
     line.AddComponent<Timeline>();
     GameObject& fill = Widget(scene, line, "Played", {{0, 0.5f}, {0, 0.5f}, {0, 20}, {4, 0}});
-    AddImage(fill, "UI/BarFill").raycastTarget = false;
+    AddImage(fill, "UI/BarFill", {0.2f, 0.6f, 0.95f, 1}).raycastTarget = false;
     controls.fill = &engine::RectTransform::Of(fill);
     controls.fillWidth = 222.0f;
     engine::Button& leave =
