@@ -179,18 +179,13 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-void Transform::SetPositionAndRot(const glm::vec3& p, const Rot& r) {
-    if (parent_) {
-        if (!parent_->planar()) {
-            SetPositionAndRotation(p, r.ToQuat());
-            return;
-        }
-        localPositionRef() = parent_->InverseTransformPoint(p);
-        localRotRef() = parent_->rot().Inverse() * r;
-    } else {
-        localPositionRef() = p;
-        localRotRef() = r;
+void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
+    if (!parent_->planar()) {
+        SetPositionAndRotation(p, r.ToQuat());
+        return;
     }
+    localPositionRef() = parent_->InverseTransformPoint(p);
+    localRotRef() = parent_->rot().Inverse() * r;
     spatial_ = false;
     MarkChanged();
 }

@@ -78,8 +78,17 @@ public:
     void SetPosition(const glm::vec3& p);
     void SetRot(const Rot& r);
     void SetRotation(const glm::quat& q);
-    // Both at once: one change of two.
-    void SetPositionAndRot(const glm::vec3& p, const Rot& r);
+    // Both at once: one change of two. Inline for a root: every flocking creature's step ends so.
+    void SetPositionAndRot(const glm::vec3& p, const Rot& r) {
+        if (parent_) {
+            SetChildPositionAndRot(p, r);
+            return;
+        }
+        localPositionRef() = p;
+        localRotRef() = r;
+        spatial_ = false;
+        MarkChanged();
+    }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     // Angle about +z in degrees, in [0, 360), counter-clockwise.
@@ -136,6 +145,7 @@ private:
         if (!listeners_.empty() || !children_.empty()) TellOthers();
     }
     void TellOthers();
+    void SetChildPositionAndRot(const glm::vec3& p, const Rot& r);
     void UpdateWorld() const;
     void UpdateMatrix() const;
 

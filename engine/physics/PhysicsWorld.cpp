@@ -196,14 +196,32 @@ void PhysicsWorld::SyncProxy(std::uint32_t id) {
 
 void PhysicsWorld::SyncMoved() {
     if (!store_) return;
+    const bool grid = broadphase_ == Broadphase::Grid;
     // Index loop: measuring reads transforms only, but stay safe if a read marks more.
     for (std::size_t i = 0; i < store_->moved().size(); ++i) {
         const std::uint32_t slot = store_->moved()[i];
         if (slot >= slotProxy_.size()) continue;
         for (std::int32_t id = slotProxy_[slot]; id >= 0;) {
             const auto index = static_cast<std::uint32_t>(id);
-            SyncProxy(index);
-            id = proxies_[index].nextOnSlot;
+            Proxy& p = proxies_[index];
+            if (grid && p.atOrigin && store_->isRoot(slot)) {
+                // Most moves: a root's circle, as Measure and SyncProxy take it, without the
+                // calls.
+                const glm::vec3& s = store_->scale(slot);
+                p.center = glm::vec2(store_->position(slot));
+                p.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+                constexpr float kMax = 3.4028235e38f;
+                if (!(std::abs(p.center.x) <= kMax && std::abs(p.center.y) <= kMax &&
+                      std::abs(p.radius) <= kMax)) {
+                    p.center = glm::vec2(1e30f);
+                    p.radius = 0.0f;
+                }
+                if (!grid_.Keeps(p.center, p.radius, p.cells))
+                    grid_.Move(index, p.center, p.radius, p.cells);
+            } else {
+                SyncProxy(index);
+            }
+            id = p.nextOnSlot;
         }
     }
     store_->ClearMoved();
