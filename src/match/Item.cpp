@@ -95,7 +95,10 @@ glm::vec3 Item::Separation() {
         };
         // This Item's own index in the list, when the Body keeps it (it always does, the list
         // holds no empty slots): then the sweep is the positions alone, on either side of it.
-        if (listedIn_.get() == body && listedAt_ < n && list[listedAt_] == this) {
+        // Checked on what the sweep reads anyway: the link to the Body (the same as followedBody,
+        // which is live) and the slot at that index (a live transform's own).
+        if (listedIn_.SameLink(followedBody) && listedAt_ < n &&
+            slots[listedAt_] == transform().slot()) {
             for (std::size_t i = 0; i < listedAt_; ++i)
                 push(slots[i]);
             for (std::size_t i = listedAt_ + 1; i < n; ++i)
