@@ -5,6 +5,7 @@
 
 #include "engine/core/Trig.h"
 #include "src/match/BodyAIManager.h"
+#include "src/match/ExchangeSort.h"
 
 namespace kernel {
 
@@ -63,6 +64,7 @@ void World::Prepare() {
     bodies_.entries.reserve(bx.size() * 16);
     bodyStamp_.assign(bx.size(), 0);
     dead_.reserve(bx.size());
+    sortKeys_.reserve(bx.size());
     for (auto& list : followers)
         list.reserve(std::min<std::size_t>(ix.size(), 256));
     itemsMoved_ = true;
@@ -115,16 +117,14 @@ void World::Timers() {
     }
 }
 
-// The ranking board's exchange sort, which fixes the order of ties.
+// The ranking board's exchange sort, which fixes the order of ties, over the counts side by side
+// as the game runs it.
 void World::SortBodies() {
-    const std::size_t n = bodyList.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (followers[static_cast<std::size_t>(bodyList[j])].size() >
-                followers[static_cast<std::size_t>(bodyList[i])].size())
-                std::swap(bodyList[i], bodyList[j]);
-        }
-    }
+    sortKeys_.clear();
+    for (std::int32_t b : bodyList)
+        sortKeys_.push_back(
+            static_cast<std::uint32_t>(followers[static_cast<std::size_t>(b)].size()));
+    ExchangeSortDescending(sortKeys_.data(), bodyList.data(), bodyList.size());
 }
 
 // ---- the player's steering ------------------------------------------------------------------

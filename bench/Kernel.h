@@ -159,6 +159,7 @@ private:
     bool itemsMoved_ = true;
     double sinceTick_ = 0, sinceRank_ = 0;
     std::vector<std::int32_t> dead_;
+    std::vector<std::uint32_t> sortKeys_;  // SortBodies' follower counts
 };
 
 }  // namespace kernel

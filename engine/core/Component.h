@@ -17,9 +17,11 @@ class Component;
 template <class T>
 const void* TypeKey();
 
-// Steps list[begin, end), components of one class, each started and live one in turn, as the
-// scene would. By index: an Update may add to the list.
-using UpdateRun = void (*)(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
+// Steps the run of components of one class that starts at list[begin] (and ends before end), each
+// started and live one in turn, as the scene would; returns where the run ended. By index: an
+// Update may add to the list.
+using UpdateRun = std::size_t (*)(const std::vector<Component*>& list, std::size_t begin,
+                                  std::size_t end);
 
 // Base of every behaviour. The scene calls, in this order over a component's life:
 // Awake (at creation, or at first activation of an inactive object), OnEnable, Start (once, before

@@ -110,7 +110,9 @@ private:
     friend class Transform;
 
     template <class T>
-    static void StepRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end);
+    // Steps the run of T's from begin (before end); returns where it ended.
+    static std::size_t StepRun(const std::vector<Component*>& list, std::size_t begin,
+                               std::size_t end);
 
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();
@@ -135,13 +137,20 @@ void StepOwned(T& component) {
 }
 
 template <class T>
-void GameObject::StepRun(const std::vector<Component*>& list, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
+std::size_t GameObject::StepRun(const std::vector<Component*>& list, std::size_t begin,
+                                std::size_t end) {
+    // The run ends at the first entry that is not a T: found while stepping, so that each
+    // component is read once.
+    const void* type = TypeKey<T>();
+    std::size_t i = begin;
+    for (; i < end; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || !c->live_) continue;
+        if (!c || c->type_ != type) break;
+        if (!c->started_ || !c->live_) continue;
         T* typed = static_cast<T*>(c);
         GuardedCall(*c, "Update", [typed] { typed->T::Update(); });
     }
+    return i;
 }
 
 }  // namespace engine

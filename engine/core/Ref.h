@@ -33,6 +33,12 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
 
+    // Made to the same object in the same life: then both read as the same, target or none,
+    // which this tells without reading the target's generation.
+    bool SameLink(const Ref& other) const {
+        return target_ == other.target_ && generation_ == other.generation_;
+    }
+
     // Same target; two links to destroyed objects compare equal to each other and to none.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

@@ -129,11 +129,7 @@ void Scene::RunUpdates() {
         if (c && c->updateRun_) {
             // Its neighbours of the same class, in the same order, in one loop. A component
             // that an earlier one destroys or disables in this loop is skipped there as here.
-            std::size_t end = i + 1;
-            while (end < count && updaters_[end] && updaters_[end]->type_ == c->type_)
-                ++end;
-            c->updateRun_(updaters_, i, end);
-            i = end;
+            i = c->updateRun_(updaters_, i, count);
             continue;
         }
         if (c && c->started_ && c->live_) GuardedCall(*c, "Update", [c] { c->Update(); });

@@ -63,6 +63,7 @@ Transform::~Transform() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->Rewatch();
     }
     for (Transform* child : children_) {
         child->parent_ = nullptr;
@@ -73,6 +74,7 @@ Transform::~Transform() {
 
 void Transform::RemoveChangeListener(TransformListener* listener) {
     std::erase(listeners_, listener);
+    Rewatch();
 }
 
 void Transform::TellOthers() {
@@ -179,18 +181,13 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-void Transform::SetPositionAndRot(const glm::vec3& p, const Rot& r) {
-    if (parent_) {
-        if (!parent_->planar()) {
-            SetPositionAndRotation(p, r.ToQuat());
-            return;
-        }
-        localPositionRef() = parent_->InverseTransformPoint(p);
-        localRotRef() = parent_->rot().Inverse() * r;
-    } else {
-        localPositionRef() = p;
-        localRotRef() = r;
+void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
+    if (!parent_->planar()) {
+        SetPositionAndRotation(p, r.ToQuat());
+        return;
     }
+    localPositionRef() = parent_->InverseTransformPoint(p);
+    localRotRef() = parent_->rot().Inverse() * r;
     spatial_ = false;
     MarkChanged();
 }
@@ -271,10 +268,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->Rewatch();
     }
     parent_ = parent;
     store_->SetRoot(id_.slot, parent_ == nullptr);
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->watched_ = true;
+    }
     if (worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScaleRef() = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *

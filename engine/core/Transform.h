@@ -78,8 +78,17 @@ public:
     void SetPosition(const glm::vec3& p);
     void SetRot(const Rot& r);
     void SetRotation(const glm::quat& q);
-    // Both at once: one change of two.
-    void SetPositionAndRot(const glm::vec3& p, const Rot& r);
+    // Both at once: one change of two. Inline for a root: every flocking creature's step ends so.
+    void SetPositionAndRot(const glm::vec3& p, const Rot& r) {
+        if (parent_) {
+            SetChildPositionAndRot(p, r);
+            return;
+        }
+        localPositionRef() = p;
+        localRotRef() = r;
+        spatial_ = false;
+        MarkChanged();
+    }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     // Angle about +z in degrees, in [0, 360), counter-clockwise.
@@ -124,7 +133,10 @@ public:
 
     // Watchers of this object; see TransformListener. The broadphase needs none: it reads the
     // store's moved slots.
-    void AddChangeListener(TransformListener* listener) { listeners_.push_back(listener); }
+    void AddChangeListener(TransformListener* listener) {
+        listeners_.push_back(listener);
+        watched_ = true;
+    }
     void RemoveChangeListener(TransformListener* listener);
 
 private:
@@ -133,9 +145,12 @@ private:
         worldDirty_ = true;
         matrixDirty_ = true;
         store_->MarkMoved(id_.slot);
-        if (!listeners_.empty() || !children_.empty()) TellOthers();
+        if (watched_) TellOthers();
     }
+    // After a change of either list below.
+    void Rewatch() { watched_ = !listeners_.empty() || !children_.empty(); }
     void TellOthers();
+    void SetChildPositionAndRot(const glm::vec3& p, const Rot& r);
     void UpdateWorld() const;
     void UpdateMatrix() const;
 
@@ -152,11 +167,14 @@ private:
     // first read after a change. A transform whose caches are both stale has stale descendants.
     mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true;
+    // Set only by a turn out of the plane, which a 2D match never makes.
+    bool spatial_ = false;
+    // Someone listens or it has children: a move tells others. Beside the flags, so that a moved
+    // leaf's step reads one line of this object.
+    bool watched_ = false;
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;
 
-    // Set only by a turn out of the plane, which a 2D match never makes.
-    bool spatial_ = false;
     glm::quat spatialLocal_{1, 0, 0, 0};
 
     mutable glm::vec3 worldPosition_{0.0f};

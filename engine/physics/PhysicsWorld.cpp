@@ -40,16 +40,16 @@ struct PhysicsWorld::TreeWalk {
 template <class Sink>
 void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink) {
     const auto selfId = static_cast<std::uint32_t>(self.proxyId_);
-    const Proxy me = proxies_[selfId];
+    const Circle me = circles_[selfId];
     // The circles first, from the flat list: only a collider that overlaps is visited.
     auto test = [&](std::uint32_t id) {
         if (id == selfId) return true;
-        const Proxy& other = proxies_[id];
+        const Circle& other = circles_[id];
         const glm::vec2 d = me.center - other.center;
         const float r = me.radius + other.radius;
         if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
         if (!other.live) return true;
-        Collider2D* c = other.collider;
+        Collider2D* c = proxies_[id].collider;
         if (!useTriggers && c->isTrigger) return true;
         return sink(c);
     };
@@ -62,27 +62,28 @@ void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink
 }
 
 b2AABB PhysicsWorld::BoundsOf(const Collider2D& c) const {
-    const Proxy& p = proxies_[static_cast<std::size_t>(c.proxyId_)];
-    return Box(p.center, p.radius);
+    const Circle& k = circles_[static_cast<std::size_t>(c.proxyId_)];
+    return Box(k.center, k.radius);
 }
 
 void PhysicsWorld::Measure(std::uint32_t id) {
-    Proxy& p = proxies_[id];
+    const Proxy& p = proxies_[id];
+    Circle& k = circles_[id];
     if (p.atOrigin && store_ && store_->isRoot(p.slot)) {
         // A root's circle from the arrays alone: the numbers worldCenter and worldRadius give.
         const glm::vec3& s = store_->scale(p.slot);
-        p.center = glm::vec2(store_->position(p.slot));
-        p.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+        k.center = glm::vec2(store_->position(p.slot));
+        k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
     } else {
-        p.center = p.collider->worldCenter();
-        p.radius = p.collider->worldRadius();
+        k.center = p.collider->worldCenter();
+        k.radius = p.collider->worldRadius();
     }
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
     constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
-    if (!(std::abs(p.center.x) <= kMax && std::abs(p.center.y) <= kMax &&
-          std::abs(p.radius) <= kMax)) {
-        p.center = glm::vec2(1e30f);
-        p.radius = 0.0f;
+    if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
+          std::abs(k.radius) <= kMax)) {
+        k.center = glm::vec2(1e30f);
+        k.radius = 0.0f;
     }
 }
 
@@ -104,6 +105,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     if (freeProxies_.empty()) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        circles_.emplace_back();
         // Room to free every proxy: a death releases its colliders without allocating.
         if (freeProxies_.capacity() < proxies_.capacity())
             freeProxies_.reserve(proxies_.capacity());
@@ -115,15 +117,16 @@ void PhysicsWorld::Add(Collider2D& c) {
     c.proxyId_ = static_cast<std::int32_t>(id);
     LinkSlot(c);
     Reshape(c);
-    proxies_[id].live = c.isActiveAndEnabled();
+    circles_[id].live = c.isActiveAndEnabled();
     Measure(id);
     Proxy& p = proxies_[id];
+    const Circle& k = circles_[id];
     if (broadphase_ == Broadphase::Tree) {
         // The tree keeps our proxy index as its user data.
         // NOLINTNEXTLINE(performance-no-int-to-ptr)
         c.treeId_ = tree_.CreateProxy(BoundsOf(c), reinterpret_cast<void*>(std::uintptr_t{id}));
     } else {
-        grid_.Insert(id, p.center, p.radius, p.cells);
+        grid_.Insert(id, k.center, k.radius, p.cells);
     }
     colliders_.push_back(&c);
     listenersStale_ = true;
@@ -142,7 +145,7 @@ void PhysicsWorld::LinkSlot(Collider2D& c) {
 }
 
 void PhysicsWorld::SetLive(Collider2D& c, bool live) {
-    if (c.proxyId_ >= 0) proxies_[static_cast<std::size_t>(c.proxyId_)].live = live;
+    if (c.proxyId_ >= 0) circles_[static_cast<std::size_t>(c.proxyId_)].live = live;
 }
 
 void PhysicsWorld::Reshape(Collider2D& c) {
@@ -175,6 +178,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
             grid_.Remove(id, proxies_[id].cells);
         }
         proxies_[id] = Proxy{};
+        circles_[id] = Circle{};
         freeProxies_.push_back(id);
     }
     c.proxyId_ = -1;
@@ -187,23 +191,43 @@ void PhysicsWorld::Remove(Collider2D& c) {
 void PhysicsWorld::SyncProxy(std::uint32_t id) {
     Measure(id);
     Proxy& p = proxies_[id];
+    const Circle& k = circles_[id];
     if (broadphase_ == Broadphase::Tree) {
-        tree_.MoveProxy(p.collider->treeId_, Box(p.center, p.radius), b2Vec2(0.0f, 0.0f));
-    } else if (!grid_.Keeps(p.center, p.radius, p.cells)) {
-        grid_.Move(id, p.center, p.radius, p.cells);
+        tree_.MoveProxy(p.collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
+    } else if (!grid_.Keeps(k.center, k.radius, p.cells)) {
+        grid_.Move(id, k.center, k.radius, p.cells);
     }
 }
 
 void PhysicsWorld::SyncMoved() {
     if (!store_) return;
+    const bool grid = broadphase_ == Broadphase::Grid;
     // Index loop: measuring reads transforms only, but stay safe if a read marks more.
     for (std::size_t i = 0; i < store_->moved().size(); ++i) {
         const std::uint32_t slot = store_->moved()[i];
         if (slot >= slotProxy_.size()) continue;
         for (std::int32_t id = slotProxy_[slot]; id >= 0;) {
             const auto index = static_cast<std::uint32_t>(id);
-            SyncProxy(index);
-            id = proxies_[index].nextOnSlot;
+            Proxy& p = proxies_[index];
+            if (grid && p.atOrigin && store_->isRoot(slot)) {
+                // Most moves: a root's circle, as Measure and SyncProxy take it, without the
+                // calls.
+                Circle& k = circles_[index];
+                const glm::vec3& s = store_->scale(slot);
+                k.center = glm::vec2(store_->position(slot));
+                k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+                constexpr float kMax = 3.4028235e38f;
+                if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
+                      std::abs(k.radius) <= kMax)) {
+                    k.center = glm::vec2(1e30f);
+                    k.radius = 0.0f;
+                }
+                if (!grid_.Keeps(k.center, k.radius, p.cells))
+                    grid_.Move(index, k.center, k.radius, p.cells);
+            } else {
+                SyncProxy(index);
+            }
+            id = p.nextOnSlot;
         }
     }
     store_->ClearMoved();

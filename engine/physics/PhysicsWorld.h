@@ -56,20 +56,24 @@ private:
         Collider2D* a;
         Collider2D* b;
     };
-    // A collider's world circle, in a flat list that the broadphase indexes: queries test these
-    // without visiting the colliders.
-    // What the sync of a moved root needs sits here too, so that the pass over the moved slots
-    // reads this list and the transforms' arrays, not the colliders.
-    struct Proxy {
+    // A collider's world circle, in a flat list that the broadphase indexes (by proxy id):
+    // queries test these without visiting the colliders. 16 bytes each, apart from the rest of
+    // the proxy: a search reads a quarter of a cache line per candidate, and a large crowd's
+    // circles stay in cache.
+    struct Circle {
         glm::vec2 center{0.0f};
         float radius = 0.0f;
+        bool live = false;  // enabled, on an active object: participates()
+    };
+    // The rest of a collider's entry. What the sync of a moved root needs sits here, so that the
+    // pass over the moved slots reads these lists and the transforms' arrays, not the colliders.
+    struct Proxy {
         Collider2D* collider = nullptr;
         SpatialGrid::CellRange cells;  // grid cells as of the last sync
         std::uint32_t slot = 0;        // its transform's
         std::int32_t nextOnSlot = -1;  // the next collider on the same transform
         float shapeRadius = 0.0f;
         bool atOrigin = true;  // no offset: the centre is the transform's position
-        bool live = false;     // enabled, on an active object: participates()
     };
 
     template <class Sink>
@@ -92,6 +96,7 @@ private:
     b2DynamicTree tree_;
     SpatialGrid grid_;
     std::vector<Proxy> proxies_;
+    std::vector<Circle> circles_;  // by proxy id
     std::vector<std::uint32_t> freeProxies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> listening_;  // the colliders whose objects hear trigger contacts

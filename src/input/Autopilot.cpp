@@ -35,16 +35,21 @@ void Autopilot::Steer() {
     const std::uint32_t* slots = map->itemSlots().data();
     const std::size_t swept = std::min(items.size(), map->itemSlots().size());
     const engine::TransformStore& store = body->transform().store();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item& item = *items[i];
-        const glm::vec3 at =
-            i < swept ? store.WorldPosition(slots[i]) : item.transform().position();
+    const glm::vec3* positions = store.positions();
+    const std::uint8_t* roots = store.roots();
+    auto consider = [&](std::size_t i, const glm::vec3& at) {
         const glm::vec3 d = at - from;
         const float d2 = d.x * d.x + d.y * d.y;
-        if (!(d2 < best) || item.hasFollowed || item.followedBody) continue;
+        if (!(d2 < best) || items[i]->hasFollowed || items[i]->followedBody) return;
         best = d2;
         goal = at;
+    };
+    for (std::size_t i = 0; i < swept; ++i) {
+        const std::uint32_t slot = slots[i];
+        consider(i, roots[slot] ? positions[slot] : store.WorldPosition(slot));
     }
+    for (std::size_t i = swept; i < items.size(); ++i)
+        consider(i, items[i]->transform().position());
     if (best == std::numeric_limits<float>::max()) return;  // nothing left to collect: keep heading
     float angle = engine::Atan2(goal.y - from.y, goal.x - from.x) * 57.29578f;
     if (angle < 0.0f) angle += 360.0f;

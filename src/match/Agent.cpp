@@ -30,32 +30,3 @@ void Agent::Boundary() {
     const glm::vec3 d = -position;
     if (glm::length(d) > boundaryRadius) steeringForce += Normalise(d) * maxSpeed;
 }
-
-void Agent::Movement() {
-    const float dt = engine::Time::deltaTime;
-    velocity += acceleration * dt;
-    velocity = ClampLength(velocity, maxSpeed);
-    position += velocity * dt;
-    direction = Normalise(velocity);
-    acceleration = glm::vec3(0.0f);
-}
-
-void Agent::SetTransform() {
-    engine::Transform& t = transform();
-    // A zero direction keeps the previous facing.
-    if (direction != glm::vec3(0.0f)) {
-        t.SetPositionAndRot(position, engine::Rot::Up(direction));
-    } else {
-        t.SetPosition(position);
-    }
-}
-
-void Agent::SteeringStep() {
-    position = transform().position();
-    steeringForce = glm::vec3(0.0f);
-    CalcSteeringForce();
-    steeringForce = ClampLength(steeringForce, maxForce);
-    ApplyForce(steeringForce);
-    Movement();
-    SetTransform();
-}

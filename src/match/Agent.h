@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 // The steering kernel the Items move on: its own copy of the object's kinematic state, the
 // classic steering forces and one explicit Euler step per frame.
@@ -31,8 +33,24 @@ public:
     }
     void Wander();
     void Boundary();
-    void Movement();
-    void SetTransform();
+    // Inline, with the step below: one flocking Item's whole step in one piece of code.
+    void Movement() {
+        const float dt = engine::Time::deltaTime;
+        velocity += acceleration * dt;
+        velocity = ClampLength(velocity, maxSpeed);
+        position += velocity * dt;
+        direction = Normalise(velocity);
+        acceleration = glm::vec3(0.0f);
+    }
+    void SetTransform() {
+        engine::Transform& t = transform();
+        // A zero direction keeps the previous facing.
+        if (direction != glm::vec3(0.0f)) {
+            t.SetPositionAndRot(position, engine::Rot::Up(direction));
+        } else {
+            t.SetPosition(position);
+        }
+    }
 
     // The engine's vector rules, which the steering arithmetic reproduces exactly.
     static glm::vec3 Normalise(const glm::vec3& v) {
@@ -48,5 +66,18 @@ public:
 protected:
     virtual void CalcSteeringForce() = 0;
     // One steering step in the fixed order: sync, reset, build, clamp, apply, integrate, write.
-    void SteeringStep();
+    // A final class passes how it builds the force, for a direct call.
+    template <class Build>
+    void SteeringStep(Build&& build) {
+        position = transform().position();
+        steeringForce = glm::vec3(0.0f);
+        build();
+        steeringForce = ClampLength(steeringForce, maxForce);
+        ApplyForce(steeringForce);
+        Movement();
+        SetTransform();
+    }
+    void SteeringStep() {
+        SteeringStep([this] { CalcSteeringForce(); });
+    }
 };

@@ -27,7 +27,7 @@ void Item::Update() {
 
 void Item::Control() {
     if (!isHeadObject && hasFollowed) {
-        SteeringStep();
+        SteeringStep([this] { Flock(); });
         return;
     }
     Body* body = followedBody.get();
@@ -84,20 +84,29 @@ glm::vec3 Item::Separation() {
         const glm::vec3* positions = store.positions();
         const std::uint8_t* roots = store.roots();
         const std::size_t n = std::min(list.size(), body->followerSlots().size());
-        // This Item's own index in the list, when the Body keeps it (it always does, the list
-        // holds no empty slots): then the sweep needs the positions alone.
-        const bool listed = listedIn_ == body && listedAt_ < n && list[listedAt_] == this;
-        const std::size_t own = listed ? listedAt_ : n;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i == own) continue;
-            if (!listed && (!list[i] || list[i] == this)) continue;
-            const std::uint32_t slot = slots[i];
+        // One follower's push, summed in list order; inlined into both sweeps below.
+        auto push = [&](std::uint32_t slot) __attribute__((always_inline)) {
             const glm::vec3 other = roots[slot] ? positions[slot] : store.WorldPosition(slot);
             const glm::vec3 d = other - self;
             // Most followers are far: a squared test with margin skips the root, the exact
             // length decides.
-            if (glm::dot(d, d) >= farSquared) continue;
+            if (glm::dot(d, d) >= farSquared) return;
             if (glm::length(d) < radius) sum += Flee(other);
+        };
+        // This Item's own index in the list, when the Body keeps it (it always does, the list
+        // holds no empty slots): then the sweep is the positions alone, on either side of it.
+        // Checked on what the sweep reads anyway: the link to the Body (the same as followedBody,
+        // which is live) and the slot at that index (a live transform's own).
+        if (listedIn_.SameLink(followedBody) && listedAt_ < n &&
+            slots[listedAt_] == transform().slot()) {
+            for (std::size_t i = 0; i < listedAt_; ++i)
+                push(slots[i]);
+            for (std::size_t i = listedAt_ + 1; i < n; ++i)
+                push(slots[i]);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (list[i] && list[i] != this) push(slots[i]);
+            }
         }
     }
     separationForce = sum;

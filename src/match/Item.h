@@ -24,14 +24,29 @@ public:
     // The arena steps them in its match step, in runs as they were made.
     static constexpr bool kSteppedByOwner = true;
 
-    engine::SpriteRenderer* spriteRenderer = nullptr;
+    // What a flocking step reads and writes comes first, after the Agent's state: the step of a
+    // large crowd streams through these objects, and touches a line fewer so.
     bool hasFollowed = false;
     bool isHeadObject = false;
     bool isProtectState = false;
+
+private:
+    float protectTime = 1.0f;
+
+public:
+    float separationRadius = 2.0f;
+    glm::vec3 separationForce{0.0f};
     engine::Ref<FlockManager> flockManager;
     engine::Ref<Body> followedBody;
-    glm::vec3 separationForce{0.0f};
-    float separationRadius = 2.0f;
+
+private:
+    // The Body whose ItemList holds this Item, and at which index; that Body keeps both.
+    friend class Body;
+    engine::Ref<Body> listedIn_;
+    std::size_t listedAt_ = 0;
+
+public:
+    engine::SpriteRenderer* spriteRenderer = nullptr;
     glm::vec3 offsetPos{0.0f};
 
     void SetFollowedObject(Body* body);
@@ -64,11 +79,6 @@ private:
     void Control();
     void UpdateProtectState();
 
-    float protectTime = 1.0f;
-    // The Body whose ItemList holds this Item, and at which index; that Body keeps both.
-    friend class Body;
-    engine::Ref<Body> listedIn_;
-    std::size_t listedAt_ = 0;
     engine::Ref<MapManager> arena_;
     std::size_t arenaAt_ = 0;
 };

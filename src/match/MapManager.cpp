@@ -14,6 +14,7 @@
 #include "src/match/Body.h"
 #include "src/match/BodyAIManager.h"
 #include "src/match/CameraControl.h"
+#include "src/match/ExchangeSort.h"
 #include "src/match/FlockManager.h"
 #include "src/match/Item.h"
 #include "src/match/MatchInput.h"
@@ -64,7 +65,7 @@ void MapManager::Start() {
     itemSlots_.reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
-    sortBuffer_.reserve(gameBodyList.capacity());
+    sortKeys_.reserve(gameBodyList.capacity());
     events.Reserve(gameBodyList.capacity(), Body::kOverlapSlots);
     // A Body's turn, and one for each run of Items between them.
     turns_.reserve(gameBodyList.capacity() + 2);
@@ -210,20 +211,13 @@ void MapManager::RemoveBody(Body* body) {
 }
 
 void MapManager::SortBodiesByItemCount() {
-    // The exchange sort over (count, Body) pairs side by side: the same exchanges as on the list,
-    // without a visit to a Body for every comparison.
-    std::vector<std::pair<std::size_t, Body*>>& pairs = sortBuffer_;
-    pairs.clear();
+    // The counts side by side: the same exchanges as on the list, without a visit to a Body for
+    // every comparison.
+    std::vector<std::uint32_t>& counts = sortKeys_;
+    counts.clear();
     for (Body* body : gameBodyList)
-        pairs.emplace_back(body->ItemList.size(), body);
-    const std::size_t n = pairs.size();
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (pairs[j].first > pairs[i].first) std::swap(pairs[i], pairs[j]);
-        }
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        gameBodyList[i] = pairs[i].second;
+        counts.push_back(static_cast<std::uint32_t>(body->ItemList.size()));
+    ExchangeSortDescending(counts.data(), gameBodyList.data(), gameBodyList.size());
 }
 
 // ---- the step -------------------------------------------------------------------------------

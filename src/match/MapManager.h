@@ -139,7 +139,7 @@ private:
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;
     std::vector<std::uint32_t> itemSlots_;
-    std::vector<std::pair<std::size_t, Body*>> sortBuffer_;
+    std::vector<std::uint32_t> sortKeys_;  // the ranking sort's follower counts
 };
 
 // The match step's place in the frame. Added after the components that write the player's intent
