@@ -26,7 +26,6 @@
 #include "platform/web/PageBridge.h"
 #include "src/data/Texts.h"
 #include "src/hud/PauseMenu.h"
-#include "src/hud/UIManager.h"
 #include "src/match/MapManager.h"
 #include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"
@@ -163,9 +162,8 @@ void WebRun::Frame() {
 }
 
 void WebRun::ShortenMatchClock() const {
-    const UIManager* hud = UIManager::instance;
     MapManager* map = MapManager::instance;
-    if (!settings_.matchSeconds || !hud || !map) return;
+    if (!settings_.matchSeconds || !map) return;
     // Only during the countdown, before the clock first ticks.
     if (!map->course.started() && !map->course.over())
         map->course.SetTimeLeft(*settings_.matchSeconds);
