@@ -4,6 +4,7 @@
 
 #include "engine/core/FromChars.h"
 #include "engine/core/Time.h"
+#include "src/replay/ReplayFile.h"
 
 namespace app {
 
@@ -21,6 +22,16 @@ bool ParseStep(std::string_view text, float& out) {
     auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     if (!(value > 0.0f) || value > engine::Time::kMaxStep) return false;
+    out = value;
+    return true;
+}
+
+// A match clock's length: above zero, at most an hour (as a replay holds it).
+bool ParseMatchSeconds(std::string_view text, std::optional<float>& out) {
+    float value = 0.0f;
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (!(value > 0.0f) || value > replay::kMaxMatchSeconds) return false;
     out = value;
     return true;
 }
@@ -128,6 +139,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
             if (reader.value(flag, inlineValue, hasInline, v, error) && !ParseStep(v, o.step)) {
                 error = "--step needs a frame time in seconds, above 0 and at most 1/3, not '" +
                         std::string(v) + "'";
+            }
+        } else if (flag == "--match-seconds") {
+            if (reader.value(flag, inlineValue, hasInline, v, error) &&
+                !ParseMatchSeconds(v, o.matchSeconds)) {
+                error =
+                    "--match-seconds needs a length in seconds, above 0 and at most 3600, "
+                    "not '" +
+                    std::string(v) + "'";
             }
         } else if (flag == "--until-end") {
             noValue();
@@ -237,6 +256,7 @@ std::string_view Usage() {
            "                        restarted after its end, then left for the welcome screen;\n"
            "                        reports resident memory early and late\n"
            "  --step SECONDS        headless frame time (default 1/60)\n"
+           "  --match-seconds S     the match clock's length (default 120), for tests\n"
            "  --autopilot           a headless player steers toward the nearest free creature\n"
            "                        and, in the battle mode, uses the skills\n"
            "  --dialog-answer yes|no  answer every native dialog so, on the next frame (headless)\n"

@@ -31,7 +31,8 @@ struct Options {
     std::uint64_t matches = 0;  // 0: one run as the other flags say
     std::uint64_t jobs = 1;
     bool soak = false;  // with matches: both modes, restarts and returns to the welcome screen
-    float step = 1.0f / 60.0f;  // headless frame time
+    float step = 1.0f / 60.0f;          // headless frame time
+    std::optional<float> matchSeconds;  // a shorter (or longer) match clock, for tests
     bool framesGiven = false;
     // The window.
     bool software = false;

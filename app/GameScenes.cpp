@@ -20,6 +20,7 @@ void RegisterGameScenes(const Options& options) {
     play.joystick = options.joystick == "multitouch" ? scenes::JoystickKind::multitouch
                     : options.joystick == "pointer"  ? scenes::JoystickKind::pointer
                                                      : scenes::JoystickKind::move;
+    play.matchSeconds = options.matchSeconds;
     scenes::RegisterPlayScene(play);
     RegisterDemoScene();
     OfferStoredReplays();

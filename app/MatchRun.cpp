@@ -245,9 +245,11 @@ MatchReport RunMatch(const Options& o, std::uint64_t seed) {
         if (untilEnd && MapManager::instance && MapManager::instance->course.over()) break;
     }
     replay::Close();  // this run's match, as far as it went
-    // The match's own count: its paused frames too, which a replay does not play.
-    const ordered_json j =
-        Report(o, seed, watched ? frames + watched->pausedFrames : frames, coinsBefore);
+    // The run's own count: its paused frames and those before the match too, which a replay
+    // does not play.
+    const std::uint64_t counted =
+        watched ? std::uint64_t{watched->leadFrames} + frames + watched->pausedFrames : frames;
+    const ordered_json j = Report(o, seed, counted, coinsBefore);
     report.json = CompactJson(j);
     if (MapManager::instance) report.rewardCredited = MapManager::instance->course.reward();
     if (j.contains("ended")) {

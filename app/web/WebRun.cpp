@@ -26,7 +26,6 @@
 #include "platform/web/PageBridge.h"
 #include "src/data/Texts.h"
 #include "src/hud/PauseMenu.h"
-#include "src/match/MapManager.h"
 #include "src/scenes/ReplayList.h"
 #include "src/scenes/WelcomeScene.h"
 
@@ -122,9 +121,10 @@ std::unique_ptr<WebRun> WebRun::Start(const PageSettings& settings, std::string&
     return run;
 }
 
-WebRun::WebRun(const PageSettings& settings) : settings_(settings) {
+WebRun::WebRun(const PageSettings& settings) {
     options_.dataDir = kDataPath;
     options_.seed = settings.seed;
+    options_.matchSeconds = settings.matchSeconds;
 }
 
 WebRun::~WebRun() {
@@ -143,7 +143,6 @@ void WebRun::Frame() {
     lastFrameMs_ = start;
     const std::uint64_t texturesBefore = platform_->drawer().createdTextures();
     if (!app::WatchFrame(*engine_, step)) engine_->MeasuredFrame(step);
-    ShortenMatchClock();
     const double presentStart = emscripten_get_now();
     platform_->Present();
     const double end = emscripten_get_now();
@@ -159,14 +158,6 @@ void WebRun::Frame() {
         firstFrameDrawn_ = true;
         FirstFrameDrawn();
     }
-}
-
-void WebRun::ShortenMatchClock() const {
-    MapManager* map = MapManager::instance;
-    if (!settings_.matchSeconds || !map) return;
-    // Only during the countdown, before the clock first ticks.
-    if (!map->course.started() && !map->course.over())
-        map->course.SetTimeLeft(*settings_.matchSeconds);
 }
 
 // A hidden page is a minimised window; a phone held upright, a window without the focus.

@@ -60,9 +60,7 @@ public:
 
 private:
     explicit WebRun(const PageSettings& settings);
-    void ShortenMatchClock() const;
 
-    PageSettings settings_;
     app::Options options_;
     std::unique_ptr<sdl::SdlSystem> system_;
     std::unique_ptr<app::RunServices> services_;

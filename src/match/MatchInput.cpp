@@ -1,5 +1,6 @@
 #include "src/match/MatchInput.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -74,7 +75,7 @@ void SetSeed(std::uint64_t seed) {
     S().seed = seed;
 }
 
-void BeginMatch(bool autopilot) {
+std::optional<float> BeginMatch(bool autopilot, std::optional<float> matchSeconds) {
     State& s = S();
     s.frame = 0;
     s.updatesOfEngineFrame = ~0ull;
@@ -87,7 +88,7 @@ void BeginMatch(bool autopilot) {
         s.nextPress = 0;
         s.joystick = JoystickData();
         s.recordingOpen = false;
-        return;
+        return w.matchSeconds;
     }
     Replay& r = s.recording;
     Reserve(r);
@@ -102,12 +103,16 @@ void BeginMatch(bool autopilot) {
     r.skin = GameData::GetSkinName();
     r.startedAt = static_cast<std::int64_t>(std::time(nullptr));
     r.pausedFrames = 0;
+    r.leadFrames =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(engine::Time::frameCount, 0xFFFFFFFFu));
+    r.matchSeconds = matchSeconds;
     s.lastPlayedEngineFrame = engine::Time::frameCount;
     r.ending = Ending::cut;
     r.place = 0;
     r.followers = 0;
     s.recordingOpen = true;
     s.overflowed = false;
+    return matchSeconds;
 }
 
 void Close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "src/data/SharedTypes.h"
@@ -21,8 +22,9 @@ void SetSeed(std::uint64_t seed);
 void Close();
 
 // The match's scene is being built: the recording starts (the generator's state, the settings),
-// or, while watching, the replay's starting state is put back.
-void BeginMatch(bool autopilot);
+// or, while watching, the replay's starting state is put back. matchSeconds: the clock's length
+// the run set, if any. Returns the length the match plays with (a watched one, its own).
+std::optional<float> BeginMatch(bool autopilot, std::optional<float> matchSeconds = std::nullopt);
 // The first component of the match's updates, once per played frame.
 void OnFrame();
 // What the player's Body steers by this frame.

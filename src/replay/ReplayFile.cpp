@@ -178,6 +178,8 @@ void Encode(const Replay& r, std::string& out) {
         frame = p.frame;
     }
     PutVarint(out, r.pausedFrames);
+    PutVarint(out, r.leadFrames);
+    PutU32(out, r.matchSeconds ? BitsOf(*r.matchSeconds) : 0u);  // 0: the game's own clock
     PutU32(out, Fnv1a(out));
 }
 
@@ -293,6 +295,17 @@ DecodeResult Decode(std::string_view bytes, std::string_view expectedVersion) {
     }
     if (format >= 2)
         r.pausedFrames = static_cast<std::uint32_t>(body.Bounded("the paused frames", 0xFFFFFFFFu));
+    if (format >= 3) {
+        r.leadFrames =
+            static_cast<std::uint32_t>(body.Bounded("the frames before the match", 0xFFFFFFFFu));
+        const std::uint32_t bits = body.U32("the match clock");
+        if (bits != 0) {
+            const float seconds = FloatOf(bits);
+            if (body.ok() && (!Finite(seconds) || seconds <= 0.0f || seconds > kMaxMatchSeconds))
+                body.Fail("a match clock out of range");
+            r.matchSeconds = seconds;
+        }
+    }
     if (body.ok() && !body.atEnd()) body.Fail("bytes after the last field");
     if (!body.ok()) {
         result.error = body.error();

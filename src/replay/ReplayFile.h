@@ -25,8 +25,9 @@ inline float FloatOf(std::uint32_t bits) {
     return value;
 }
 
-// 2 added the paused frames; a format 1 file reads with none.
-inline constexpr std::uint32_t kFormatVersion = 2;
+// 2 added the paused frames; a format 1 file reads with none. 3 added the frames before the match
+// and the clock's length; older files read with none and the game's own clock.
+inline constexpr std::uint32_t kFormatVersion = 3;
 inline constexpr std::uint32_t kOldestFormatVersion = 1;
 // Bounds of a file from outside: a match is two minutes and a bit; these leave room for a slow
 // or a fast screen without letting a damaged count ask for gigabytes.
@@ -34,6 +35,7 @@ inline constexpr std::size_t kMaxBytes = 4u << 20;
 inline constexpr std::uint32_t kMaxFrames = 1u << 17;
 inline constexpr std::uint32_t kMaxSkillPresses = 1u << 14;
 inline constexpr std::size_t kMaxNameBytes = 64;
+inline constexpr float kMaxMatchSeconds = 3600.0f;
 
 struct JoystickChange {
     std::uint32_t frame = 0;  // the first frame the player's Body read this value
@@ -73,6 +75,11 @@ struct Replay {
     // Frames between the first and the last played one in which the match stood still (paused):
     // the match's report counts them among its frames.
     std::uint32_t pausedFrames = 0;
+    // Frames the run played before the match's first (a match started from the welcome screen):
+    // the report counts them too.
+    std::uint32_t leadFrames = 0;
+    // The match clock's length when the run set one (a test page's short match); else the game's.
+    std::optional<float> matchSeconds;
 
     std::uint32_t frames() const { return static_cast<std::uint32_t>(steps.size()); }
 };

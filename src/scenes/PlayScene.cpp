@@ -171,7 +171,8 @@ void BuildFloor(Scene& scene) {
 }
 
 void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
-    replay::BeginMatch(options.autopilot);
+    const std::optional<float> matchSeconds =
+        replay::BeginMatch(options.autopilot, options.matchSeconds);
     GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.AddComponent<replay::ReplayTap>();  // first of the updates: it counts the frames
     cameraObject.tag = "MainCamera";
@@ -198,6 +199,7 @@ void BuildPlay(Scene& scene, const PlaySceneOptions& options) {
     map.referencePosition = {&topLeft, &bottomRight};
     map.bodyTemplate = MakeBodyTemplate();
     map.itemTemplate = MakeItemTemplate();
+    if (matchSeconds) map.course.SetTimeLeft(*matchSeconds);
     // Heard with or without drawing.
     map.gameObject().AddComponent<MatchSounds>();
     map.gameObject().AddComponent<MatchAnalytics>();

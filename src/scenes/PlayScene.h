@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "src/flow/ScreenFlow.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ struct PlaySceneOptions {
     bool autopilot = false;   // a headless player steers the player's Body
     float arenaScale = 1.0f;  // side length factor of the arena (benchmarks grow it with the crowd)
     JoystickKind joystick = JoystickKind::move;
+    std::optional<float> matchSeconds = std::nullopt;  // a shorter match clock, for tests
 };
 
 void RegisterPlayScene(const PlaySceneOptions& options = {});

@@ -63,12 +63,18 @@ struct Case {
     const char* step;
     const char* expectEnd;  // how the recorded match ended
     bool paused = false;    // Escape twice in the countdown and twice in play
+    // Started from the welcome screen's battle button: the frames before the match count too.
+    bool fromWelcome = false;
+    const char* matchSeconds = nullptr;  // a short clock
 };
 
 // Two pauses of 1 s each: 120 frames the match counts and the replay does not play.
 constexpr const char* kPauses =
     "1.00 key down Escape\n1.05 key up Escape\n2.00 key down Escape\n2.05 key up Escape\n"
     "6.00 key down Escape\n6.05 key up Escape\n7.00 key down Escape\n7.05 key up Escape\n";
+
+// The welcome screen's battle button at the headless 960x540.
+constexpr const char* kBattleButton = "0.5 pointer down 630 70\n0.6 pointer up 630 70\n";
 
 // Both modes, both frame steps, the clock and a death, paused matches; the autopilot presses
 // the skills.
@@ -81,6 +87,8 @@ TEST(Replay, RecordedMatchesPlayBackToTheSameReport) {
         {"battle-50", "battle", "2", "0.02", nullptr},
         {"relaxing-paused-60", "relaxing", "11", "0.0166666667", nullptr, true},
         {"battle-paused-50", "battle", "11", "0.02", nullptr, true},
+        {"battle-from-welcome", "battle", "4", "0.0166666667", nullptr, false, true},
+        {"relaxing-short-clock", "relaxing", "5", "0.0166666667", "clock", false, false, "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +103,12 @@ TEST(Replay, RecordedMatchesPlayBackToTheSameReport) {
             std::ofstream(dir / "pauses.txt") << kPauses;
             args.insert(args.end(), {"--input-script", (dir / "pauses.txt").string()});
         }
+        if (c.fromWelcome) {
+            std::ofstream(dir / "welcome.txt") << kBattleButton;
+            args.insert(args.end(),
+                        {"--scene", "Welcome", "--input-script", (dir / "welcome.txt").string()});
+        }
+        if (c.matchSeconds) args.insert(args.end(), {"--match-seconds", c.matchSeconds});
         const Ran made = Play(args);
         ASSERT_EQ(made.exit, 0) << made.err;
         const json a = json::parse(made.out);
@@ -152,6 +166,8 @@ replay::Replay Sample() {
     r.joystick = {{1, 90.0f, 1.0f}, {40, 180.5f, 0.5f}};
     r.skills = {{10, replay::SkillButton::speedUp, true}, {60, replay::SkillButton::attack, false}};
     r.pausedFrames = 300;
+    r.leadFrames = 36;
+    r.matchSeconds = 12.5f;
     return r;
 }
 
@@ -164,14 +180,17 @@ std::uint32_t Fnv1a(std::string_view bytes) {
     return h;
 }
 
-// A replay as format 1 wrote it: no paused frames (format 2's last field, one byte for none), the
-// checksum over the rest.
-std::string AsFormat1(replay::Replay r) {
-    r.pausedFrames = 0;
+// A replay as an older format wrote it, the checksum over the rest: format 2 had no frames before
+// the match and no clock (its last field, one byte and four for none); format 1 no paused frames
+// either (one byte more).
+std::string AsOlderFormat(replay::Replay r, int format) {
+    r.leadFrames = 0;
+    r.matchSeconds.reset();
+    if (format == 1) r.pausedFrames = 0;
     std::string bytes;
     replay::Encode(r, bytes);
-    bytes.resize(bytes.size() - 5);
-    bytes[4] = 1;  // the format, right after "SWRP"
+    bytes.resize(bytes.size() - 4 - 5 - (format == 1 ? 1 : 0));
+    bytes[4] = static_cast<char>(format);  // the format, right after "SWRP"
     const std::uint32_t sum = Fnv1a(bytes);
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
@@ -200,15 +219,24 @@ TEST(ReplayFile, EveryFieldComesBack) {
     EXPECT_TRUE(d.replay->skills[0].duringUpdates);
     EXPECT_EQ(d.replay->skills[1].button, replay::SkillButton::attack);
     EXPECT_EQ(d.replay->pausedFrames, 300u);
+    EXPECT_EQ(d.replay->leadFrames, 36u);
+    EXPECT_EQ(d.replay->matchSeconds, 12.5f);
 }
 
-// The replays kept before the paused frames were recorded still play: with none paused.
-TEST(ReplayFile, FormatOneReadsWithNoPausedFrames) {
-    const replay::DecodeResult d = replay::Decode(AsFormat1(Sample()), replay::GameVersion());
-    ASSERT_TRUE(d.replay) << d.error;
-    EXPECT_EQ(d.replay->pausedFrames, 0u);
-    EXPECT_EQ(d.replay->steps, Sample().steps);
-    EXPECT_EQ(d.replay->skills.size(), 2u);
+// The replays kept by older versions of the file still play: format 2 with no frames before the
+// match and the game's own clock, format 1 with no paused frames either.
+TEST(ReplayFile, OlderFormatsReadWithTheFieldsTheyLack) {
+    for (const int format : {1, 2}) {
+        SCOPED_TRACE(format);
+        const replay::DecodeResult d =
+            replay::Decode(AsOlderFormat(Sample(), format), replay::GameVersion());
+        ASSERT_TRUE(d.replay) << d.error;
+        EXPECT_EQ(d.replay->pausedFrames, format == 1 ? 0u : 300u);
+        EXPECT_EQ(d.replay->leadFrames, 0u);
+        EXPECT_FALSE(d.replay->matchSeconds);
+        EXPECT_EQ(d.replay->steps, Sample().steps);
+        EXPECT_EQ(d.replay->skills.size(), 2u);
+    }
 }
 
 // Each damaged file is refused with a message that names its problem.
@@ -228,10 +256,12 @@ TEST(ReplayFile, DamagedFilesAreRefusedByName) {
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
     std::string trailing = good;
     trailing.insert(trailing.size() - 4, "x");
+    replay::Replay badClock = Sample();
+    badClock.matchSeconds = -5.0f;
     std::string newer = good;
-    newer[4] = 3;  // the format
+    newer[4] = 4;  // the format
     // Format 1 had no paused frames: a format 2 field after its last would be damage there.
-    std::string oneWithMore = AsFormat1(Sample());
+    std::string oneWithMore = AsOlderFormat(Sample(), 1);
     oneWithMore.insert(oneWithMore.size() - 4, std::string(1, '\0'));
     oneWithMore.resize(oneWithMore.size() - 4);
     const std::uint32_t sum = Fnv1a(oneWithMore);
@@ -247,13 +277,14 @@ TEST(ReplayFile, DamagedFilesAreRefusedByName) {
         {"header only", good.substr(0, 6), "truncated"},
         {"truncated", good.substr(0, good.size() - 7), "damaged or truncated"},
         {"a flipped bit", flipped, "damaged"},
-        {"a newer format", newer, "replay format 3, this game reads formats 1 to 2"},
+        {"a newer format", newer, "replay format 4, this game reads formats 1 to 3"},
         {"format 1 with a field more", oneWithMore, "bytes after the last field"},
         {"another game version", Encoded(other), "game version 9.9.9"},
         {"a NaN frame time", Encoded(badStep), "frame time out of range"},
         {"a press after the end", Encoded(lateSkill), "skill frame"},
         {"a power above 1", Encoded(badPower), "joystick value out of range"},
         {"a long name", Encoded(badName), "player's name out of range"},
+        {"a negative clock", Encoded(badClock), "match clock out of range"},
         {"oversized", std::string(replay::kMaxBytes + 1, 'S'), "too large"},
     };
     for (const auto& c : cases) {
