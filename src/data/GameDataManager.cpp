@@ -45,15 +45,12 @@ void Read(const ordered_json& j, const char* key, T& field, std::vector<std::str
 }
 
 // Read back from disk rather than remembered: only what is really there, and a profile, is kept.
-void KeepPreviousGeneration() {
-    const std::filesystem::path folder = engine::Files::DataPath();
-    const std::filesystem::path previous = folder / GameDataManager::PreviousSavePath();
-    // Bounded: the loader leaves a damaged file (perhaps endless) in place until this save.
-    const engine::Files::BoundedRead current = engine::Files::ReadAtMost(
-        folder / GameDataManager::savaPath, ProfileLoader::kMaxProfileBytes);
+void KeepPreviousGeneration(const engine::Files::BoundedRead& current) {
     if (current.status != engine::Files::ReadStatus::ok) return;
     const ordered_json j = ordered_json::parse(current.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return;
+    const std::filesystem::path previous =
+        engine::Files::DataPath() / GameDataManager::PreviousSavePath();
     // Already kept by an earlier save.
     if (engine::Files::ReadAtMost(previous, ProfileLoader::kMaxProfileBytes).text == current.text)
         return;
@@ -140,7 +137,13 @@ std::string GameDataManager::PreviousSavePath() {
 bool GameDataManager::OneTouchSave() {
     const std::string text = SavaToString();
     if (engine::Files::ReadOnly()) return FileManager::WriteAndSaveToTxt(text, savaPath);
-    KeepPreviousGeneration();
+    // Bounded: the loader leaves a damaged file (perhaps endless) in place until this save.
+    const engine::Files::BoundedRead current = engine::Files::ReadAtMost(
+        engine::Files::DataPath() / savaPath, ProfileLoader::kMaxProfileBytes);
+    KeepPreviousGeneration(current);
+    // The file holds these bytes already (the loader sets the name and the skin it has just
+    // read): writing them again would only cost two syncs at every start.
+    if (current.status == engine::Files::ReadStatus::ok && current.text == text) return true;
     const bool saved = FileManager::WriteAndSaveToTxt(text, savaPath);
     if (!saved) ++failedSaves;
     return saved;

@@ -405,4 +405,35 @@ TEST_F(BadSaveFileTest, FolderInPlaceOfTheFileIsMovedAside) {
     EXPECT_NE(SaveFile().find(R"("coinsNumber":15)"), std::string::npos);
 }
 
+// Counts the renames that put a written file in place.
+int gRenames = 0;
+int CountedRename(const char* from, const char* to) {
+    ++gRenames;
+    return ::rename(from, to);
+}
+
+// A start over a whole profile keeps the previous generation as before but writes the file it has
+// just read over itself no more (the loader sets the name and the skin the file holds).
+TEST_F(BadSaveFileTest, StartOverAWholeProfileRewritesNothing) {
+    WriteSaveFile(kPlayer);
+    Welcome();
+    const fs::path previous = dataDir / "PlayData.txt.previous";
+    EXPECT_EQ(engine::Files::ReadAll(previous), SaveFile());
+    engine::FileSyscalls counting = engine::FileSyscalls::System();
+    counting.rename = &CountedRename;
+    engine::Files::SetSyscalls(&counting);
+    gRenames = 0;
+    Welcome();
+    const int renamesAtStart = gRenames;
+    // A change is saved as ever, the generation before it kept.
+    GameData::AddCoins(5);
+    const int renamesForAChange = gRenames - renamesAtStart;
+    engine::Files::SetSyscalls(nullptr);
+    EXPECT_EQ(renamesAtStart, 0);
+    EXPECT_EQ(renamesForAChange, 1);
+    EXPECT_EQ(GameData::GetCoins(), 505);
+    EXPECT_NE(SaveFile().find(R"("coinsNumber":505)"), std::string::npos);
+    EXPECT_EQ(engine::Files::ReadAll(previous), kPlayer);
+}
+
 }  // namespace
