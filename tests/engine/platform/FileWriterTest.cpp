@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -128,6 +129,40 @@ TEST_F(FileWriterTest, DestroyedWithWritesQueuedStillWritesThemWhole) {
     std::thread::id workedOn;
     FileWriter::Current().Post([&workedOn] { workedOn = std::this_thread::get_id(); });
     EXPECT_EQ(workedOn, main);
+}
+
+// A failed write logs from the writer's thread while the frame logs too: every line comes whole.
+TEST_F(FileWriterTest, LinesFromBothThreadsAllArrive) {
+    const bool echo = Log::echo();
+    Log::SetEcho(false);
+    ThreadFileWriter writer;
+    constexpr int kLines = 2000;  // both threads' lines fit the sink
+    std::atomic<bool> started{false};
+    writer.Post([&started] {
+        started = true;
+        for (int n = 0; n < kLines; ++n)
+            Log::Line("writer " + std::to_string(n));
+    });
+    while (!started)
+        std::this_thread::yield();
+    for (int n = 0; n < kLines; ++n)
+        Log::Line("frame " + std::to_string(n));
+    writer.Flush();
+    Log::SetEcho(echo);
+    const std::vector<std::string> lines = Log::Lines();
+    ASSERT_EQ(lines.size(), 2u * kLines);
+    int writerNext = 0;
+    int frameNext = 0;
+    for (const std::string& line : lines) {
+        if (line == "writer " + std::to_string(writerNext)) {
+            ++writerNext;
+        } else {
+            EXPECT_EQ(line, "frame " + std::to_string(frameNext));
+            ++frameNext;
+        }
+    }
+    EXPECT_EQ(writerNext, kLines);
+    EXPECT_EQ(frameNext, kLines);
 }
 
 // The web's: no thread, the work done before Post returns, and a throw logged there.
