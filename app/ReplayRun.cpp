@@ -7,6 +7,7 @@
 #include "app/MatchRun.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "engine/platform/FileWriter.h"
 #include "engine/platform/Files.h"
 #include "src/match/MatchInput.h"
 #include "src/scenes/ReplayList.h"
@@ -121,35 +122,48 @@ std::filesystem::path ReplayFolder() {
     return engine::Files::DataPath() / "replays";
 }
 
-bool StoreReplay(const replay::Replay& r) {
-    if (engine::Files::ReadOnly()) return false;
-    const std::filesystem::path folder = ReplayFolder();
+namespace {
+
+// On the file writer: the file named by the match's start time, so that the names sort by age (a
+// counter keeps two apart), then the oldest beyond the kept number go.
+void WriteKept(const std::filesystem::path& folder, std::int64_t startedAt,
+               const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         engine::Log::Line("replay: no folder " + folder.string() + ": " + ec.message());
-        return false;
+        return;
     }
-    // Named by the start time, so that the names sort by age; a counter keeps two apart.
-    static std::string bytes;
-    replay::Encode(r, bytes);
     char name[64];
     std::filesystem::path file;
     for (int n = 0; n < 100; ++n) {
-        std::snprintf(name, sizeof name, "%012lld-%02d%s", static_cast<long long>(r.startedAt), n,
+        std::snprintf(name, sizeof name, "%012lld-%02d%s", static_cast<long long>(startedAt), n,
                       kExtension.data());
         file = folder / name;
         if (!std::filesystem::exists(file, ec)) break;
     }
-    if (!engine::Files::WriteAtomic(file, bytes)) return false;
-    // The oldest beyond the kept number go.
+    if (!engine::Files::WriteAtomic(file, bytes)) return;
     std::vector<std::filesystem::path> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (entry.path().extension() == kExtension) kept.push_back(entry.path());
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() == kExtension) kept.push_back(it->path());
     }
     std::sort(kept.begin(), kept.end());
     for (std::size_t i = 0; i + kKeptReplays < kept.size(); ++i)
         std::filesystem::remove(kept[i], ec);
+}
+
+}  // namespace
+
+bool StoreReplay(const replay::Replay& r) {
+    if (engine::Files::ReadOnly()) return false;
+    // The frame only encodes and hands the bytes over; the writer owns them from here.
+    std::string bytes;
+    replay::Encode(r, bytes);
+    engine::FileWriter::Current().Post(
+        [folder = ReplayFolder(), startedAt = r.startedAt, bytes = std::move(bytes)] {
+            WriteKept(folder, startedAt, bytes);
+        });
     return true;
 }
 
@@ -158,6 +172,8 @@ void OfferStoredReplays() {
 }
 
 std::vector<StoredReplay> ListReplays() {
+    // A match that just ended is in the list.
+    engine::FileWriter::Current().Flush();
     std::vector<StoredReplay> list;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(ReplayFolder(), ec)) {

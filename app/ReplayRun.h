@@ -29,6 +29,8 @@ bool WriteRecordedMatch();
 // The kept replays in the data folder: written at a match's end, the newest 20 kept.
 inline constexpr std::size_t kKeptReplays = 20;
 std::filesystem::path ReplayFolder();
+// Hands the replay's bytes to the file writer (engine::FileWriter), which writes the file and
+// removes the oldest; a failure is logged there. False when the data folder is read-only.
 bool StoreReplay(const replay::Replay& replay);
 struct StoredReplay {
     std::filesystem::path file;
@@ -37,7 +39,8 @@ struct StoredReplay {
     std::uint32_t place = 0;
     std::uint32_t followers = 0;
 };
-// Newest first; files that do not read are left out.
+// Newest first; files that do not read are left out. The writes posted before are finished
+// first.
 std::vector<StoredReplay> ListReplays();
 
 // The welcome screen's list and its opening of one (watched from the next match scene built).

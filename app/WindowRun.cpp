@@ -23,6 +23,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/ThreadFileWriter.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSystem.h"
@@ -162,6 +163,10 @@ int RunWindow(const Options& options) {
         return 1;
     }
     RunServices services(options, /*logToFile=*/true);
+    // A match's replay is written off the frame; on the way out (after the services, whose log
+    // its failures go to) what is queued is still written whole.
+    engine::ThreadFileWriter fileWriter;
+    engine::FileWriter::Install(&fileWriter);
     ResetGameState(options, options.seed);
     // --lang holds for this run only; else the player's choice, on a first start the system's.
     if (options.lang.empty())

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -59,6 +60,13 @@ Sink& TheSink() {
 }
 bool gEcho = true;
 std::uint64_t gLinesSaid = 0;
+
+// Lines come from the file writer's thread too. Recursive: opening the log file may log (an
+// entry kept aside), and so may a rotation in the middle of a line.
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 
 // The log file of a window run: line-buffered, so a crash loses at most the line being written.
 struct FileSink {
@@ -122,6 +130,7 @@ void WriteToFile(std::string_view text) {
 }  // namespace
 
 void Log::Line(std::string_view text) {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     if (gEcho) {
         std::fwrite(text.data(), 1, text.size(), stderr);
         std::fputc('\n', stderr);
@@ -132,6 +141,7 @@ void Log::Line(std::string_view text) {
 }
 
 std::vector<std::string> Log::Lines() {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     const Sink& sink = TheSink();
     std::vector<std::string> out;
     out.reserve(sink.count);
@@ -148,20 +158,24 @@ bool Log::Contains(std::string_view fragment) {
 }
 
 void Log::Clear() {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     TheSink().first = 0;
     TheSink().count = 0;
     TheSink().head = 0;
 }
 
 void Log::SetEcho(bool echo) {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     gEcho = echo;
 }
 
 bool Log::echo() {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     return gEcho;
 }
 
 bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, FileOpener open) {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     CloseFile();
     gFile.path = file;
     gFile.maxBytes = maxBytes;
@@ -182,6 +196,7 @@ bool Log::SetFile(const std::filesystem::path& file, std::uintmax_t maxBytes, Fi
 }
 
 void Log::CloseFile() {
+    const std::lock_guard<std::recursive_mutex> lock(Lock());
     if (gFile.file) std::fclose(gFile.file);
     gFile.file = nullptr;
     gFile.size = 0;

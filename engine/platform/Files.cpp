@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -22,12 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const FileSyscalls* gCalls = nullptr;  // the real ones
-bool gReadOnly = false;
-bool gReadOnlyTold = false;
+// Atomic: the file writer's thread writes through these while the main thread may set them.
+std::atomic<const FileSyscalls*> gCalls{nullptr};  // nullptr: the real ones
+std::atomic<bool> gReadOnly{false};
+std::atomic<bool> gReadOnlyTold{false};
 
 const FileSyscalls& Calls() {
-    return gCalls != nullptr ? *gCalls : FileSyscalls::System();
+    const FileSyscalls* calls = gCalls.load();
+    return calls != nullptr ? *calls : FileSyscalls::System();
 }
 
 std::optional<fs::path>& OverridePath() {
@@ -35,8 +36,9 @@ std::optional<fs::path>& OverridePath() {
     return path;
 }
 
+// strerror may share one buffer among threads; the category's message does not.
 std::string Reason(int error) {
-    return std::strerror(error);
+    return std::generic_category().message(error);
 }
 
 void LogFailure(std::string_view action, const fs::path& file, const std::string& reason) {
@@ -276,11 +278,10 @@ int Files::OpenForAppend(const fs::path& file) {
 
 bool Files::WriteAtomic(const fs::path& file, std::string_view content) {
     if (gReadOnly) {
-        if (!gReadOnlyTold) {
+        if (!gReadOnlyTold.exchange(true)) {
             Log::Line("files: not writing " + file.string() +
                       ": another process holds the data folder (further writes are not logged)");
         }
-        gReadOnlyTold = true;
         return false;
     }
     if (file.filename().empty()) {

@@ -25,6 +25,9 @@ struct FileSyscalls {
 };
 
 // The per-user data folder (preferences, replays) and whole-file reads and crash-safe writes.
+// The reads and writes of a whole path (ReadAtMost, WriteAtomic, Exists) may run on the file
+// writer's thread (FileWriter) beside the main thread; the settings (data folder, read-only, the
+// calls) are made on the main thread, and DataPath() is read there.
 class Files {
 public:
     // Overrides the data folder, e.g. from --data-dir or for tests.
