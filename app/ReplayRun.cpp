@@ -176,12 +176,15 @@ std::vector<StoredReplay> ListReplays() {
     engine::FileWriter::Current().Flush();
     std::vector<StoredReplay> list;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ReplayFolder(), ec)) {
-        if (entry.path().extension() != kExtension) continue;
-        LoadedReplay loaded = LoadReplay(entry.path());
+    // Stepped with the error code: a folder that goes away under the loop ends the list, not
+    // the game.
+    for (std::filesystem::directory_iterator it(ReplayFolder(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->path().extension() != kExtension) continue;
+        LoadedReplay loaded = LoadReplay(it->path());
         if (!loaded.replay) continue;
         const replay::Replay& r = *loaded.replay;
-        list.push_back({entry.path(), r.startedAt, r.mode, r.place, r.followers});
+        list.push_back({it->path(), r.startedAt, r.mode, r.place, r.followers});
     }
     std::sort(list.begin(), list.end(),
               [](const StoredReplay& a, const StoredReplay& b) { return a.file > b.file; });
