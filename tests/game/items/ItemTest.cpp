@@ -81,7 +81,7 @@ TEST_F(ItemTest, SeparationCountsOnlyCloseFollowersOfTheSameBody) {
     Body& me = StillPlayer();
     Frames(1);
     for (Item* item : map.itemList) {
-        item->isHeadObject = true;
+        item->SetHeadObject(true);
         me.AddItem(item);
     }
     Item& a = *map.itemList[0];
@@ -90,13 +90,12 @@ TEST_F(ItemTest, SeparationCountsOnlyCloseFollowersOfTheSameBody) {
     Place(a, {10, 10});
     Place(b, {12, 10});      // exactly at separationRadius: no push
     Place(c, {11.99f, 10});  // just inside: pushes
-    a.position = a.transform().position();
-    a.velocity = {1, 0, 0};
+    a.SetVelocity({1, 0, 0});
     const glm::vec3 force = a.Separation();
     EXPECT_EQ(force, a.Flee(c.transform().position()));
     Place(b, {10, 10});
     Place(c, {10, 10});
-    EXPECT_EQ(a.Separation(), -2.0f * a.velocity) << "two neighbours on the spot";
+    EXPECT_EQ(a.Separation(), -2.0f * a.velocity()) << "two neighbours on the spot";
 }
 
 TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
@@ -105,7 +104,7 @@ TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
     Item& item = *map.itemList[0];
     Place(me, {0, 0});
     Place(item, {10, 0});
-    item.velocity = {3, 0, 0};
+    item.SetVelocity({3, 0, 0});
     Frames(30);
     EXPECT_EQ(item.transform().position(), glm::vec3(10, 0, 0));
     me.AddItem(&item);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class TransformStore;
+}
+class Body;
+class FlockManager;
+class Item;
+
+// The Items' steering state side by side, one entry per Item in the order they entered the arena:
+// a crowd's step streams through these arrays and the scene's transform store, and visits an
+// Item's object only when it holds a circle formation.
+class ItemSteering {
+public:
+    enum Flag : std::uint8_t {
+        kFollowed = 1,   // hasFollowed
+        kHead = 2,       // isHeadObject
+        kProtected = 4,  // isProtectState
+        kStarted = 8,    // the component has started ...
+        kLive = 16,      // ... and is live: the scene would step it
+    };
+    static constexpr std::uint8_t kSteps = kStarted | kLive;
+
+    // The fixed values of one Item's steering.
+    struct Tuning {
+        float maxSpeed = 5.0f;
+        float maxForce = 10.0f;
+        float mass = 1.0f;
+        float separationRadius = 2.0f;
+    };
+
+    // One Item's entry on its own, for an Item outside any arena and for moving between the two.
+    struct Entry {
+        glm::vec3 velocity{0.0f};
+        glm::vec3 direction{0.0f};
+        std::uint8_t flags = 0;
+        float protectTime = 1.0f;
+        Tuning tuning;
+        engine::Ref<Body> followed;
+        engine::Ref<FlockManager> flock;
+        engine::Ref<Body> listedIn;
+        std::uint32_t listedAt = 0;
+    };
+
+    void Reserve(std::size_t n);
+    // Appends the Item at the next index, with its values so far.
+    std::size_t Add(Item& item, std::uint32_t slot, const Entry& entry);
+    Entry Get(std::size_t i) const;
+    std::size_t size() const { return items.size(); }
+
+    bool Has(std::size_t i, Flag flag) const { return (flags[i] & flag) != 0; }
+    void Set(std::size_t i, Flag flag, bool on) {
+        flags[i] = static_cast<std::uint8_t>(on ? (flags[i] | flag) : (flags[i] & ~flag));
+    }
+
+    // One Item's whole step: its formation or its flocking, then its protection's clock. The
+    // same operations in the same order as the Agent's step.
+    void Step(std::size_t i, float dt);
+    // The push away from the followers of the same Body closer than the separation radius, at
+    // `self`, summed in list order.
+    glm::vec3 Separation(std::size_t i, const glm::vec3& self,
+                         const engine::TransformStore& store) const;
+
+    // The arrays, index for index.
+    std::vector<glm::vec3> velocity;
+    std::vector<glm::vec3> direction;
+    std::vector<std::uint8_t> flags;
+    std::vector<float> protectTime;
+    std::vector<std::uint32_t> slot;
+    std::vector<Tuning> tuning;
+    std::vector<engine::Ref<Body>> followed;
+    std::vector<engine::Ref<FlockManager>> flock;
+    // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
+    std::vector<engine::Ref<Body>> listedIn;
+    std::vector<std::uint32_t> listedAt;
+    std::vector<Item*> items;
+
+private:
+    engine::TransformStore* store_ = nullptr;  // the scene's, where every Item's transform lives
+};
