@@ -114,6 +114,7 @@ void Item::SetFollowedObject(Body* body) {
     } else {
         s.followed[at_].reset();
     }
+    s.Set(at_, ItemSteering::kLinked, body != nullptr);
 }
 
 void Item::SetSkin(const std::string& name) {

@@ -52,52 +52,54 @@ ItemSteering::Entry ItemSteering::Get(std::size_t i) const {
 
 namespace {
 
-// The Agent's Seek and Flee, on the values in hand.
-glm::vec3 Seek(const glm::vec3& position, const glm::vec3& velocity, float maxSpeed,
-               const glm::vec3& target) {
+// The Agent's Seek and Flee, on the values in hand; inline, as the Agent's are.
+inline __attribute__((always_inline)) glm::vec3 Seek(const glm::vec3& position,
+                                                     const glm::vec3& velocity, float maxSpeed,
+                                                     const glm::vec3& target) {
     return Agent::Normalise(target - position) * maxSpeed - velocity;
 }
-glm::vec3 Flee(const glm::vec3& position, const glm::vec3& velocity, float maxSpeed,
-               const glm::vec3& predator) {
+inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
+                                                     const glm::vec3& velocity, float maxSpeed,
+                                                     const glm::vec3& predator) {
     return Agent::Normalise(position - predator) * maxSpeed - velocity;
 }
 
 }  // namespace
 
-void ItemSteering::Step(std::size_t i, float dt) {
+void ItemSteering::Flock(std::size_t i, float dt) {
     engine::TransformStore& store = *store_;
-    const std::uint8_t f = flags[i];
-    if ((f & kHead) == 0 && (f & kFollowed) != 0) {
-        // The Agent's step: sync, reset, build (the flock's pull and the push from the others),
-        // clamp, apply, integrate, write.
-        engine::Transform& t = *store.owner(slot[i]);
-        glm::vec3 position = t.position();
-        glm::vec3 force(0.0f);
-        const Tuning& k = tuning[i];
-        glm::vec3 v = velocity[i];
-        if (const FlockManager* manager = flock[i].get()) {
-            force += Seek(position, v, k.maxSpeed, manager->averagePos) * manager->weightCohesion;
-            force += Separation(i, position, store) * manager->weightSeparation;
-        }
-        force = Agent::ClampLength(force, k.maxForce);
-        glm::vec3 acceleration(0.0f);
-        acceleration += force / k.mass;
-        v += acceleration * dt;
-        v = Agent::ClampLength(v, k.maxSpeed);
-        position += v * dt;
-        const glm::vec3 d = Agent::Normalise(v);
-        velocity[i] = v;
-        direction[i] = d;
-        // A zero direction keeps the previous facing.
-        if (d != glm::vec3(0.0f)) {
-            t.SetPositionAndRot(position, engine::Rot::Up(d));
-        } else {
-            t.SetPosition(position);
-        }
-    } else if (Body* body = followed[i].get(); body && body->groupStyle == GroupStyle::circle) {
-        items[i]->CircleFollow(body->transform());
+    engine::Transform& t = *store.owner(slot[i]);
+    glm::vec3 position = t.position();
+    glm::vec3 force(0.0f);
+    const Tuning& k = tuning[i];
+    glm::vec3 v = velocity[i];
+    if (const FlockManager* manager = flock[i].get()) {
+        force += Seek(position, v, k.maxSpeed, manager->averagePos) * manager->weightCohesion;
+        force += Separation(i, position, store) * manager->weightSeparation;
     }
-    if (!Has(i, kProtected)) return;
+    force = Agent::ClampLength(force, k.maxForce);
+    glm::vec3 acceleration(0.0f);
+    acceleration += force / k.mass;
+    v += acceleration * dt;
+    v = Agent::ClampLength(v, k.maxSpeed);
+    position += v * dt;
+    const glm::vec3 d = Agent::Normalise(v);
+    velocity[i] = v;
+    direction[i] = d;
+    // A zero direction keeps the previous facing.
+    if (d != glm::vec3(0.0f)) {
+        t.SetPositionAndRot(position, engine::Rot::Up(d));
+    } else {
+        t.SetPosition(position);
+    }
+}
+
+void ItemSteering::HoldFormation(std::size_t i) {
+    Body* body = followed[i].get();
+    if (body && body->groupStyle == GroupStyle::circle) items[i]->CircleFollow(body->transform());
+}
+
+void ItemSteering::CountProtection(std::size_t i, float dt) {
     protectTime[i] -= dt;
     if (protectTime[i] <= 0.0f) {
         protectTime[i] = 1.0f;

@@ -26,6 +26,7 @@ public:
         kProtected = 4,  // isProtectState
         kStarted = 8,    // the component has started ...
         kLive = 16,      // ... and is live: the scene would step it
+        kLinked = 32,    // a followed Body was set (it may be gone since)
     };
     static constexpr std::uint8_t kSteps = kStarted | kLive;
 
@@ -61,9 +62,16 @@ public:
         flags[i] = static_cast<std::uint8_t>(on ? (flags[i] | flag) : (flags[i] & ~flag));
     }
 
-    // One Item's whole step: its formation or its flocking, then its protection's clock. The
-    // same operations in the same order as the Agent's step.
-    void Step(std::size_t i, float dt);
+    // One Item's whole step: its flocking or its place in a ring, then its protection's clock.
+    // Inline: most Items of a crowd stand free, and their step is the two tests.
+    void Step(std::size_t i, float dt) {
+        if ((flags[i] & (kHead | kFollowed)) == kFollowed) {
+            Flock(i, dt);
+        } else if (Has(i, kLinked)) {
+            HoldFormation(i);
+        }
+        if (Has(i, kProtected)) CountProtection(i, dt);
+    }
     // The push away from the followers of the same Body closer than the separation radius, at
     // `self`, summed in list order.
     glm::vec3 Separation(std::size_t i, const glm::vec3& self,
@@ -84,5 +92,11 @@ public:
     std::vector<Item*> items;
 
 private:
+    // The Agent's step, the same operations in the same order: sync, reset, build (the flock's
+    // pull and the push from the others), clamp, apply, integrate, write.
+    void Flock(std::size_t i, float dt);
+    void HoldFormation(std::size_t i);
+    void CountProtection(std::size_t i, float dt);
+
     engine::TransformStore* store_ = nullptr;  // the scene's, where every Item's transform lives
 };
