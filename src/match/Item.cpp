@@ -17,18 +17,13 @@ void Item::Awake() {
 
 void Item::Start() {
     Set(ItemSteering::kStarted, true);
-    const glm::vec3 up = transform().up();
-    if (steering_) {
-        steering_->direction[at_] = up;
-    } else {
-        own_.direction = up;
-    }
+    State().direction = transform().up();
 }
 
 void Item::ListIn(MapManager& arena, std::size_t index) {
     const ItemSteering::Entry entry = steering_ ? steering_->Get(at_) : own_;
     steering_ = &arena.itemSteering();
-    at_ = steering_->Add(*this, transform().slot(), entry);
+    at_ = steering_->Add(*this, entry);
     alone_.reset();
     assert(at_ == index && "the arena's Items stand index for index with their steering");
     (void)index;
@@ -47,7 +42,7 @@ ItemSteering& Item::Steering() {
     if (!steering_) {
         alone_ = std::make_unique<ItemSteering>();
         steering_ = alone_.get();
-        at_ = steering_->Add(*this, transform().slot(), own_);
+        at_ = steering_->Add(*this, own_);
     }
     return *steering_;
 }
@@ -60,46 +55,26 @@ void Item::Set(ItemSteering::Flag flag, bool on) {
     }
 }
 
-void Item::SetVelocity(const glm::vec3& v) {
-    if (steering_) {
-        steering_->velocity[at_] = v;
-    } else {
-        own_.velocity = v;
-    }
-}
-
 Body* Item::followedBody() const {
-    return (steering_ ? steering_->followed[at_] : own_.followed).get();
+    return State().followed.get();
 }
 
 FlockManager* Item::flockManager() const {
-    return (steering_ ? steering_->flock[at_] : own_.flock).get();
-}
-
-float Item::protectTimeLeft() const {
-    return steering_ ? steering_->protectTime[at_] : own_.protectTime;
-}
-
-const Body* Item::listedBody() const {
-    return (steering_ ? steering_->listedIn[at_] : own_.listedIn).get();
-}
-
-std::size_t Item::listedIndex() const {
-    return steering_ ? steering_->listedAt[at_] : own_.listedAt;
+    return State().flock.get();
 }
 
 void Item::SetListing(Body* body, std::size_t at) {
-    ItemSteering& s = Steering();
-    s.listedIn[at_] = body;
-    s.listedAt[at_] = static_cast<std::uint32_t>(at);
+    ItemSteering::State& s = State();
+    s.listedIn = body;
+    s.listedAt = static_cast<std::uint32_t>(at);
 }
 
 void Item::SetListedAt(std::size_t at) {
-    Steering().listedAt[at_] = static_cast<std::uint32_t>(at);
+    State().listedAt = static_cast<std::uint32_t>(at);
 }
 
 void Item::ClearListing() {
-    Steering().listedIn[at_].reset();
+    State().listedIn.reset();
 }
 
 void Item::Update() {
@@ -107,14 +82,14 @@ void Item::Update() {
 }
 
 void Item::SetFollowedObject(Body* body) {
-    ItemSteering& s = Steering();
+    ItemSteering::State& s = State();
     if (body) {
-        s.followed[at_] = body;
-        s.flock[at_] = body->flockManager;
+        s.followed = body;
+        s.flock = body->flockManager;
     } else {
-        s.followed[at_].reset();
+        s.followed.reset();
     }
-    s.Set(at_, ItemSteering::kLinked, body != nullptr);
+    Set(ItemSteering::kLinked, body != nullptr);
 }
 
 void Item::SetSkin(const std::string& name) {

@@ -42,12 +42,10 @@ public:
 
     // The Agent's state, read where it lives.
     glm::vec3 position() const { return transform().position(); }
-    glm::vec3 velocity() const { return steering_ ? steering_->velocity[at_] : own_.velocity; }
-    glm::vec3 direction() const { return steering_ ? steering_->direction[at_] : own_.direction; }
-    void SetVelocity(const glm::vec3& v);
-    const ItemSteering::Tuning& tuning() const {
-        return steering_ ? steering_->tuning[at_] : own_.tuning;
-    }
+    glm::vec3 velocity() const { return State().velocity; }
+    glm::vec3 direction() const { return State().direction; }
+    void SetVelocity(const glm::vec3& v) { State().velocity = v; }
+    const ItemSteering::Tuning& tuning() const { return State().tuning; }
     float maxSpeed() const { return tuning().maxSpeed; }
     float maxForce() const { return tuning().maxForce; }
     float mass() const { return tuning().mass; }
@@ -68,10 +66,10 @@ public:
     void Stand() {}
     void SnakeFollow(Item*) {}
 
-    float protectTimeLeft() const;
+    float protectTimeLeft() const { return State().protectTime; }
     // Where this Item believes it is listed, for the checks of those caches.
-    const Body* listedBody() const;
-    std::size_t listedIndex() const;
+    const Body* listedBody() const { return State().listedIn.get(); }
+    std::size_t listedIndex() const { return State().listedAt; }
     const MapManager* arena() const { return arena_.get(); }
     std::size_t arenaIndex() const { return at_; }
 
@@ -99,6 +97,10 @@ private:
         return steering_ ? steering_->Has(at_, flag) : (own_.flags & flag) != 0;
     }
     void Set(ItemSteering::Flag flag, bool on);
+    const ItemSteering::State& State() const {
+        return steering_ ? steering_->state[at_] : own_.state;
+    }
+    ItemSteering::State& State() { return steering_ ? steering_->state[at_] : own_.state; }
     // The state's home when it has none in an arena: an entry of its own.
     ItemSteering& Steering();
 

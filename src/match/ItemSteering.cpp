@@ -9,45 +9,22 @@
 #include "src/match/Item.h"
 
 void ItemSteering::Reserve(std::size_t n) {
-    velocity.reserve(n);
-    direction.reserve(n);
     flags.reserve(n);
-    protectTime.reserve(n);
-    slot.reserve(n);
-    tuning.reserve(n);
-    followed.reserve(n);
-    flock.reserve(n);
-    listedIn.reserve(n);
-    listedAt.reserve(n);
+    state.reserve(n);
     items.reserve(n);
 }
 
-std::size_t ItemSteering::Add(Item& item, std::uint32_t itemSlot, const Entry& entry) {
-    velocity.push_back(entry.velocity);
-    direction.push_back(entry.direction);
+std::size_t ItemSteering::Add(Item& item, const Entry& entry) {
     flags.push_back(entry.flags);
-    protectTime.push_back(entry.protectTime);
-    slot.push_back(itemSlot);
-    tuning.push_back(entry.tuning);
-    followed.push_back(entry.followed);
-    flock.push_back(entry.flock);
-    listedIn.push_back(entry.listedIn);
-    listedAt.push_back(entry.listedAt);
+    state.push_back(entry.state);
+    state.back().slot = item.transform().slot();
     items.push_back(&item);
     store_ = &item.transform().store();
     return items.size() - 1;
 }
 
 ItemSteering::Entry ItemSteering::Get(std::size_t i) const {
-    return {.velocity = velocity[i],
-            .direction = direction[i],
-            .flags = flags[i],
-            .protectTime = protectTime[i],
-            .tuning = tuning[i],
-            .followed = followed[i],
-            .flock = flock[i],
-            .listedIn = listedIn[i],
-            .listedAt = listedAt[i]};
+    return {.state = state[i], .flags = flags[i]};
 }
 
 namespace {
@@ -68,12 +45,13 @@ inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
 
 void ItemSteering::Flock(std::size_t i, float dt) {
     engine::TransformStore& store = *store_;
-    engine::Transform& t = *store.owner(slot[i]);
+    State& s = state[i];
+    engine::Transform& t = *store.owner(s.slot);
     glm::vec3 position = t.position();
     glm::vec3 force(0.0f);
-    const Tuning& k = tuning[i];
-    glm::vec3 v = velocity[i];
-    if (const FlockManager* manager = flock[i].get()) {
+    const Tuning& k = s.tuning;
+    glm::vec3 v = s.velocity;
+    if (const FlockManager* manager = s.flock.get()) {
         force += Seek(position, v, k.maxSpeed, manager->averagePos) * manager->weightCohesion;
         force += Separation(i, position, store) * manager->weightSeparation;
     }
@@ -84,8 +62,8 @@ void ItemSteering::Flock(std::size_t i, float dt) {
     v = Agent::ClampLength(v, k.maxSpeed);
     position += v * dt;
     const glm::vec3 d = Agent::Normalise(v);
-    velocity[i] = v;
-    direction[i] = d;
+    s.velocity = v;
+    s.direction = d;
     // A zero direction keeps the previous facing.
     if (d != glm::vec3(0.0f)) {
         t.SetPositionAndRot(position, engine::Rot::Up(d));
@@ -95,14 +73,20 @@ void ItemSteering::Flock(std::size_t i, float dt) {
 }
 
 void ItemSteering::HoldFormation(std::size_t i) {
-    Body* body = followed[i].get();
-    if (body && body->groupStyle == GroupStyle::circle) items[i]->CircleFollow(body->transform());
+    Body* body = state[i].followed.get();
+    if (!body) {
+        // Its Body is gone, and a link never comes back: from now on its step skips the link.
+        Set(i, kLinked, false);
+        return;
+    }
+    if (body->groupStyle == GroupStyle::circle) items[i]->CircleFollow(body->transform());
 }
 
 void ItemSteering::CountProtection(std::size_t i, float dt) {
-    protectTime[i] -= dt;
-    if (protectTime[i] <= 0.0f) {
-        protectTime[i] = 1.0f;
+    float& left = state[i].protectTime;
+    left -= dt;
+    if (left <= 0.0f) {
+        left = 1.0f;
         Set(i, kProtected, false);
     }
 }
@@ -110,11 +94,12 @@ void ItemSteering::CountProtection(std::size_t i, float dt) {
 glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& self,
                                    const engine::TransformStore& store) const {
     glm::vec3 sum(0.0f);
-    Body* body = followed[i].get();
+    const State& s = state[i];
+    Body* body = s.followed.get();
     if (!body) return sum;
-    const float radius = tuning[i].separationRadius;
-    const float maxSpeed = tuning[i].maxSpeed;
-    const glm::vec3 v = velocity[i];
+    const float radius = s.tuning.separationRadius;
+    const float maxSpeed = s.tuning.maxSpeed;
+    const glm::vec3 v = s.velocity;
     const float far = radius * 1.001f + 1e-6f;
     const float farSquared = far * far;
     // The Body's list of follower slots stands index for index with its ItemList: one sweep over
@@ -138,8 +123,8 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& self,
     // no empty slots): then the sweep is the positions alone, on either side of it. Checked on
     // what the sweep reads anyway: the link to the Body (the same as the followed one, which is
     // live) and the slot at that index (a live transform's own).
-    const std::size_t at = listedAt[i];
-    if (listedIn[i].SameLink(followed[i]) && at < n && slots[at] == slot[i]) {
+    const std::size_t at = s.listedAt;
+    if (s.listedIn.SameLink(s.followed) && at < n && slots[at] == s.slot) {
         for (std::size_t k = 0; k < at; ++k)
             push(slots[k]);
         for (std::size_t k = at + 1; k < n; ++k)

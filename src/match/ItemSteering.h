@@ -26,7 +26,7 @@ public:
         kProtected = 4,  // isProtectState
         kStarted = 8,    // the component has started ...
         kLive = 16,      // ... and is live: the scene would step it
-        kLinked = 32,    // a followed Body was set (it may be gone since)
+        kLinked = 32,    // a followed Body was set, and was not yet seen gone
     };
     static constexpr std::uint8_t kSteps = kStarted | kLive;
 
@@ -38,22 +38,31 @@ public:
         float separationRadius = 2.0f;
     };
 
-    // One Item's entry on its own, for an Item outside any arena and for moving between the two.
-    struct Entry {
+    // The rest of one Item's state, in one record: a flocking Item reads nearly all of it, and
+    // the flocking Items of a crowd are spread among the free ones, so two lines of one record
+    // are cheaper than a line of each of ten arrays.
+    struct alignas(64) State {
         glm::vec3 velocity{0.0f};
         glm::vec3 direction{0.0f};
-        std::uint8_t flags = 0;
         float protectTime = 1.0f;
+        std::uint32_t slot = 0;  // its transform's
         Tuning tuning;
+        // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
+        std::uint32_t listedAt = 0;
         engine::Ref<Body> followed;
         engine::Ref<FlockManager> flock;
         engine::Ref<Body> listedIn;
-        std::uint32_t listedAt = 0;
+    };
+
+    // One Item's entry on its own, for an Item outside any arena and for moving between the two.
+    struct Entry {
+        State state;
+        std::uint8_t flags = 0;
     };
 
     void Reserve(std::size_t n);
     // Appends the Item at the next index, with its values so far.
-    std::size_t Add(Item& item, std::uint32_t slot, const Entry& entry);
+    std::size_t Add(Item& item, const Entry& entry);
     Entry Get(std::size_t i) const;
     std::size_t size() const { return items.size(); }
 
@@ -77,18 +86,9 @@ public:
     glm::vec3 Separation(std::size_t i, const glm::vec3& self,
                          const engine::TransformStore& store) const;
 
-    // The arrays, index for index.
-    std::vector<glm::vec3> velocity;
-    std::vector<glm::vec3> direction;
+    // Index for index: the flags, which every step tests, side by side; the rest per Item.
     std::vector<std::uint8_t> flags;
-    std::vector<float> protectTime;
-    std::vector<std::uint32_t> slot;
-    std::vector<Tuning> tuning;
-    std::vector<engine::Ref<Body>> followed;
-    std::vector<engine::Ref<FlockManager>> flock;
-    // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
-    std::vector<engine::Ref<Body>> listedIn;
-    std::vector<std::uint32_t> listedAt;
+    std::vector<State> state;
     std::vector<Item*> items;
 
 private:
