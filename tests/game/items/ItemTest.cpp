@@ -115,4 +115,39 @@ TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
     ExpectInvariants();
 }
 
+TEST_F(ItemTest, AnItemOutsideTheArenaStepsAsAnArenaItemDoes) {
+    // The arena keeps its Items' steering state; one made outside it keeps its own and must
+    // step to the same bits from the same start.
+    MapManager& map = Play(1, 0);
+    Body& me = StillPlayer();
+    Item& lone = engine::CreateGameObject("lone").AddComponent<Item>();
+    Frames(1);
+    ASSERT_EQ(lone.arena(), nullptr);
+    Item& listed = *map.itemList[0];
+    Place(me, {0, 0});
+    struct Step {
+        glm::vec3 position, velocity, direction;
+    };
+    auto stepFrom = [&](Item& item) {
+        Place(item, {6, 8});
+        item.SetFollowedObject(&me);
+        item.SetHasFollowed(true);
+        item.SetProtectState(true);
+        item.SetVelocity({1, -2, 0});
+        item.Update();
+        item.Update();
+        return Step{item.transform().position(), item.velocity(), item.direction()};
+    };
+    const Step alone = stepFrom(lone);
+    const Step inArena = stepFrom(listed);
+    EXPECT_NE(alone.position, glm::vec3(6, 8, 0)) << "it flocked";
+    EXPECT_EQ(alone.position, inArena.position);
+    EXPECT_EQ(alone.velocity, inArena.velocity);
+    EXPECT_EQ(alone.direction, inArena.direction);
+    EXPECT_TRUE(lone.hasFollowed());
+    EXPECT_EQ(lone.followedBody(), &me);
+    EXPECT_LT(lone.protectTimeLeft(), 1.0f) << "its protection's clock runs";
+    EXPECT_EQ(lone.protectTimeLeft(), listed.protectTimeLeft());
+}
+
 }  // namespace
