@@ -93,21 +93,21 @@ kernel::World SeededMatch::Copy() const {
         const glm::vec3 up = item.transform().up();
         w.ix[i] = p.x;
         w.iy[i] = p.y;
-        w.ivx[i] = item.velocity.x;
-        w.ivy[i] = item.velocity.y;
+        w.ivx[i] = item.velocity().x;
+        w.ivy[i] = item.velocity().y;
         w.ifx[i] = up.x;
         w.ify[i] = up.y;
         w.iprotect[i] = item.protectTimeLeft();
-        w.ifollowed[i] = item.hasFollowed;
-        w.iprotected[i] = item.isProtectState;
+        w.ifollowed[i] = item.hasFollowed();
+        w.iprotected[i] = item.isProtectState();
         w.iskin[i] = 0;
     }
     if (items > 0) {
         const Item& first = *map.itemList[0];
-        w.tuning.itemMaxSpeed = first.maxSpeed;
-        w.tuning.itemMaxForce = first.maxForce;
-        w.tuning.itemMass = first.mass;
-        w.tuning.separationRadius = first.separationRadius;
+        w.tuning.itemMaxSpeed = first.maxSpeed();
+        w.tuning.itemMaxForce = first.maxForce();
+        w.tuning.itemMass = first.mass();
+        w.tuning.separationRadius = first.separationRadius();
         if (const auto* c = first.GetComponent<engine::CircleCollider2D>())
             w.tuning.itemRadius = c->worldRadius();
     }
@@ -207,8 +207,8 @@ void Workload::SampleMatch() {
     const MapManager& map = *MapManager::instance;
     double followers = 0, free = 0, pairs = 0;
     for (const Item* item : map.itemList) {
-        followers += item->hasFollowed;
-        free += !item->hasFollowed && !item->followedBody;
+        followers += item->hasFollowed();
+        free += !item->hasFollowed() && !item->followedBody();
     }
     for (const Body* body : map.gameBodyList) {
         const double n = static_cast<double>(body->ItemList.size());

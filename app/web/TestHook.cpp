@@ -52,7 +52,7 @@ nlohmann::json NearestFreeItem(const Body& me) {
     const Item* nearest = nullptr;
     float best = 0.0f;
     for (const Item* item : map->itemList) {
-        if (item->hasFollowed || item->followedBody) continue;
+        if (item->hasFollowed() || item->followedBody()) continue;
         const glm::vec3 d = item->transform().position() - from;
         const float d2 = d.x * d.x + d.y * d.y;
         if (!nearest || d2 < best) {

@@ -40,7 +40,7 @@ void Autopilot::Steer() {
     auto consider = [&](std::size_t i, const glm::vec3& at) {
         const glm::vec3 d = at - from;
         const float d2 = d.x * d.x + d.y * d.y;
-        if (!(d2 < best) || items[i]->hasFollowed || items[i]->followedBody) return;
+        if (!(d2 < best) || items[i]->hasFollowed() || items[i]->followedBody()) return;
         best = d2;
         goal = at;
     };

@@ -18,7 +18,7 @@ void ItemLook::Start() {
 
 void ItemLook::LateUpdate() {
     if (!item_) return;
-    const Body* owner = item_->followedBody.get();
+    const Body* owner = item_->followedBody();
     if (owner == shown_) return;
     MatchEffects* effects = MatchEffects::instance;
     if (owner && effects) {

@@ -306,11 +306,11 @@ bool Body::FindFollower() {
         Item* item = c->owner ? c->owner->As<Item>() : c->gameObject().GetComponent<Item>();
         if (item) {
             tempItem = item;
-            Body* owner = item->followedBody.get();
-            if (!item->hasFollowed && !owner) {
+            Body* owner = item->followedBody();
+            if (!item->hasFollowed() && !owner) {
                 AddItem(item);
                 MatchEvents::Write({.kind = MatchEventKind::captured, .body = this, .item = item});
-            } else if (owner && owner != this && !item->isProtectState) {
+            } else if (owner && owner != this && !item->isProtectState()) {
                 owner->RemoveItem(item);
                 AddItem(item);
                 MatchEvents::Write(
@@ -334,9 +334,8 @@ void Body::AddItem(Item* item) {
     item->SetSkin(skinName);
     ItemList.items_.push_back(item);
     followerSlots_.push_back(item->transform().slot());
-    item->listedIn_ = this;
-    item->listedAt_ = ItemList.size() - 1;
-    item->hasFollowed = true;
+    item->SetListing(this, ItemList.size() - 1);
+    item->SetHasFollowed(true);
     item->SetFollowedObject(this);
     item->SetProtectState(true);
     ChangePerDamageAndCircle();
@@ -350,10 +349,10 @@ void Body::RemoveItem(Item* item) {
         items.erase(it);
         followerSlots_.erase(followerSlots_.begin() + static_cast<std::ptrdiff_t>(at));
         for (std::size_t k = at; k < ItemList.size(); ++k)
-            ItemList[k]->listedAt_ = k;
-        if (item->listedIn_ == this) item->listedIn_.reset();
+            ItemList[k]->SetListedAt(k);
+        if (item->listedBody() == this) item->ClearListing();
     }
-    item->hasFollowed = false;
+    item->SetHasFollowed(false);
     item->SetFollowedObject(nullptr);
     ChangePerDamageAndCircle();
 }
@@ -377,7 +376,7 @@ void Body::ChangeToCirclrStyle() {
     const glm::vec3 centre = transform().position();
     for (std::size_t i = 0; i < n; ++i) {
         Item* item = ItemList[i];
-        item->hasFollowed = false;
+        item->SetHasFollowed(false);
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
         const glm::vec3 p =
             centre + glm::vec3(engine::Cos(a), engine::Sin(a), 0.0f) * (circleRadius * 3.0f);
@@ -392,7 +391,7 @@ void Body::ChangeToSnakeLineStyle() {
     if (n == 0) return;
     ItemList[0]->transform().SetPosition(transform().position() + back * 0.5f);
     for (std::size_t i = 1; i < n; ++i) {
-        ItemList[i]->hasFollowed = false;
+        ItemList[i]->SetHasFollowed(false);
         ItemList[i]->transform().SetPosition(ItemList[i - 1]->transform().position() + back * 0.5f);
     }
 }
@@ -413,7 +412,7 @@ void Body::SnakeLineFollow() {
 void Body::ResetGroupStyle() {
     groupStyle = GroupStyle::common;
     for (Item* item : ItemList)
-        item->hasFollowed = true;
+        item->SetHasFollowed(true);
 }
 
 void Body::CircleFollow() {
@@ -421,7 +420,7 @@ void Body::CircleFollow() {
     if (n == 0) return;
     const glm::vec3 centre = transform().position();
     for (std::size_t i = 0; i < n; ++i) {
-        ItemList[i]->hasFollowed = false;
+        ItemList[i]->SetHasFollowed(false);
         const float a = (6.2831855f / static_cast<float>(n)) * static_cast<float>(i);
         ItemList[i]->transform().SetPosition(
             centre + glm::vec3(engine::Cos(a), engine::Sin(a), 0.0f) * (circleRadius * 3.0f));

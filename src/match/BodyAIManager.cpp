@@ -200,7 +200,7 @@ bool BodyAIManager::ChosenItemTaken() const {
     const MapManager* map = MapManager::instance;
     if (!map || findIndex < 0 || static_cast<std::size_t>(findIndex) >= map->itemList.size())
         return true;  // nothing left to go for
-    return map->itemList[static_cast<std::size_t>(findIndex)]->hasFollowed;
+    return map->itemList[static_cast<std::size_t>(findIndex)]->hasFollowed();
 }
 
 glm::vec3 BodyAIManager::FindItem() {
@@ -220,7 +220,7 @@ glm::vec3 BodyAIManager::FindItem() {
         const float d2 =
             GetDistance(i < swept ? store.WorldPosition(slots[i]) : item.transform().position(), p);
         if (!(d2 < best && d2 < maxFindDistance)) continue;
-        if (item.hasFollowed || item.followedBody) continue;
+        if (item.hasFollowed() || item.followedBody()) continue;
         best = d2;
         idx = static_cast<int>(i);
     }

@@ -1,6 +1,6 @@
 #include "src/match/Item.h"
 
-#include <algorithm>
+#include <cassert>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -15,49 +15,97 @@ void Item::Awake() {
     if (auto* collider = GetComponent<engine::Collider2D>()) collider->owner = this;
 }
 
+void Item::Start() {
+    Set(ItemSteering::kStarted, true);
+    State().direction = transform().up();
+}
+
 void Item::ListIn(MapManager& arena, std::size_t index) {
+    const ItemSteering::Entry entry = steering_ ? steering_->Get(at_) : own_;
+    steering_ = &arena.itemSteering();
+    at_ = steering_->Add(*this, entry);
+    alone_.reset();
+    assert(at_ == index && "the arena's Items stand index for index with their steering");
+    (void)index;
     arena_ = &arena;
-    arenaAt_ = index;
+}
+
+void Item::Unlist() {
+    if (!steering_) return;
+    own_ = steering_->Get(at_);
+    steering_ = nullptr;
+    at_ = 0;
+    alone_.reset();
+}
+
+ItemSteering& Item::Steering() {
+    if (!steering_) {
+        alone_ = std::make_unique<ItemSteering>();
+        steering_ = alone_.get();
+        at_ = steering_->Add(*this, own_);
+    }
+    return *steering_;
+}
+
+void Item::Set(ItemSteering::Flag flag, bool on) {
+    if (steering_) {
+        steering_->Set(at_, flag, on);
+    } else {
+        own_.flags = static_cast<std::uint8_t>(on ? (own_.flags | flag) : (own_.flags & ~flag));
+    }
+}
+
+Body* Item::followedBody() const {
+    return State().followed.get();
+}
+
+FlockManager* Item::flockManager() const {
+    return State().flock.get();
+}
+
+void Item::SetListing(Body* body, std::size_t at) {
+    ItemSteering::State& s = State();
+    s.listedIn = body;
+    s.listedAt = static_cast<std::uint32_t>(at);
+}
+
+void Item::SetListedAt(std::size_t at) {
+    State().listedAt = static_cast<std::uint32_t>(at);
+}
+
+void Item::ClearListing() {
+    State().listedIn.reset();
 }
 
 void Item::Update() {
-    Control();
-    UpdateProtectState();
-}
-
-void Item::Control() {
-    if (!isHeadObject && hasFollowed) {
-        SteeringStep([this] { Flock(); });
-        return;
-    }
-    Body* body = followedBody.get();
-    if (body && body->groupStyle == GroupStyle::circle) CircleFollow(body->transform());
-}
-
-void Item::UpdateProtectState() {
-    if (!isProtectState) return;
-    protectTime -= engine::Time::deltaTime;
-    if (protectTime <= 0.0f) {
-        protectTime = 1.0f;
-        isProtectState = false;
-    }
+    Steering().Step(at_, engine::Time::deltaTime);
 }
 
 void Item::SetFollowedObject(Body* body) {
+    ItemSteering::State& s = State();
     if (body) {
-        followedBody = body;
-        flockManager = body->flockManager;
+        s.followed = body;
+        s.flock = body->flockManager;
     } else {
-        followedBody.reset();
+        s.followed.reset();
     }
+    Set(ItemSteering::kLinked, body != nullptr);
 }
 
 void Item::SetSkin(const std::string& name) {
     if (spriteRenderer) spriteRenderer->sprite = "Character/" + name;
 }
 
+glm::vec3 Item::Seek(const glm::vec3& target) const {
+    return Normalise(target - position()) * maxSpeed() - velocity();
+}
+
+glm::vec3 Item::Flee(const glm::vec3& predator) const {
+    return Normalise(position() - predator) * maxSpeed() - velocity();
+}
+
 void Item::Flock() {
-    FlockManager* flock = flockManager.get();
+    FlockManager* flock = flockManager();
     if (!flock) return;  // only flocking Items step, and they always have a live Body
     // Cohesion() with the flock centre in hand.
     steeringForce += Seek(flock->averagePos) * flock->weightCohesion;
@@ -65,56 +113,16 @@ void Item::Flock() {
 }
 
 glm::vec3 Item::Cohesion() const {
-    return Seek(flockManager->averagePos);
+    return Seek(flockManager()->averagePos);
 }
 
 glm::vec3 Item::Separation() {
-    glm::vec3 sum(0.0f);
-    if (Body* body = followedBody.get()) {
-        const glm::vec3 self = position;
-        const float radius = separationRadius;
-        const float far = radius * 1.001f + 1e-6f;
-        const float farSquared = far * far;
-        // The Body's list of follower slots stands index for index with its ItemList: one sweep
-        // over the scene's position array instead of a visit to every follower's object. Nothing
-        // changes either list during the sweep.
-        const std::vector<Item*>& list = body->ItemList;
-        const std::uint32_t* slots = body->followerSlots().data();
-        const engine::TransformStore& store = transform().store();
-        const glm::vec3* positions = store.positions();
-        const std::uint8_t* roots = store.roots();
-        const std::size_t n = std::min(list.size(), body->followerSlots().size());
-        // One follower's push, summed in list order; inlined into both sweeps below.
-        auto push = [&](std::uint32_t slot) __attribute__((always_inline)) {
-            const glm::vec3 other = roots[slot] ? positions[slot] : store.WorldPosition(slot);
-            const glm::vec3 d = other - self;
-            // Most followers are far: a squared test with margin skips the root, the exact
-            // length decides.
-            if (glm::dot(d, d) >= farSquared) return;
-            if (glm::length(d) < radius) sum += Flee(other);
-        };
-        // This Item's own index in the list, when the Body keeps it (it always does, the list
-        // holds no empty slots): then the sweep is the positions alone, on either side of it.
-        // Checked on what the sweep reads anyway: the link to the Body (the same as followedBody,
-        // which is live) and the slot at that index (a live transform's own).
-        if (listedIn_.SameLink(followedBody) && listedAt_ < n &&
-            slots[listedAt_] == transform().slot()) {
-            for (std::size_t i = 0; i < listedAt_; ++i)
-                push(slots[i]);
-            for (std::size_t i = listedAt_ + 1; i < n; ++i)
-                push(slots[i]);
-        } else {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (list[i] && list[i] != this) push(slots[i]);
-            }
-        }
-    }
-    separationForce = sum;
-    return sum;
+    ItemSteering& s = Steering();
+    return s.Separation(at_, position(), transform().store());
 }
 
 glm::vec3 Item::Alignment() const {
-    return flockManager->averageDir * maxSpeed - velocity;
+    return flockManager()->averageDir * maxSpeed() - velocity();
 }
 
 void Item::CircleFollow(const engine::Transform& target) {

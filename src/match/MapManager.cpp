@@ -36,6 +36,9 @@ void MapManager::Awake() {
 
 void MapManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    // The Items may outlive the arena by a moment (the scene's end): they take their state back.
+    for (Item* item : itemList)
+        item->Unlist();
 }
 
 void MapManager::InitData() {
@@ -63,6 +66,7 @@ void MapManager::Start() {
     // Every list at its full size up front: deaths and captures mid-match allocate nothing.
     itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));
     itemSlots_.reserve(itemList.capacity());
+    itemSteering_.Reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     sortKeys_.reserve(gameBodyList.capacity());
@@ -196,7 +200,7 @@ void MapManager::SetBattleMode() {
 
 void MapManager::ResetItem(Item* item) {
     const glm::vec3 p = RandomPosition();
-    item->hasFollowed = false;
+    item->SetHasFollowed(false);
     item->transform().SetPosition(p);
 }
 
@@ -265,8 +269,14 @@ void MapManager::StepTurns() {
     // it and its flock go at the end of the frame, its thrown circle stays where it flies.
     for (const Turn& turn : turns_) {
         if (turn.items) {
-            for (std::size_t i = turn.itemsFrom; i < turn.itemsTo && i < itemList.size(); ++i)
-                engine::StepOwned(*itemList[i]);
+            // Straight from the steering arrays, each Item the scene would step.
+            ItemSteering& steering = itemSteering_;
+            const float dt = engine::Time::deltaTime;
+            const std::size_t to = std::min({turn.itemsTo, itemList.size(), steering.size()});
+            for (std::size_t i = turn.itemsFrom; i < to; ++i) {
+                if ((steering.flags[i] & ItemSteering::kSteps) == ItemSteering::kSteps)
+                    steering.Step(i, dt);
+            }
             continue;
         }
         if (Body* body = turn.body.get()) {

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "src/match/BodyInfo.h"
+#include "src/match/ItemSteering.h"
 #include "src/match/MatchEvents.h"
 #include "src/match/MatchState.h"
 
@@ -95,6 +96,8 @@ public:
     // Each Item's transform slot, index for index with itemList: searches over all Items sweep
     // the scene's positions through it.
     const std::vector<std::uint32_t>& itemSlots() const { return itemSlots_; }
+    // The Items' steering state, index for index with itemList: the match step sweeps it.
+    ItemSteering& itemSteering() { return itemSteering_; }
 
 private:
     // One turn of the frame's rules, in the order the Bodies and Items entered the arena: a Body
@@ -139,6 +142,7 @@ private:
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;
     std::vector<std::uint32_t> itemSlots_;
+    ItemSteering itemSteering_;
     std::vector<std::uint32_t> sortKeys_;  // the ranking sort's follower counts
 };
 

@@ -37,7 +37,7 @@ std::vector<std::string> MatchInvariants::Check(const MapManager& map) {
         }
     }
     for (const Item* item : map.itemList) {
-        const Body* body = item->followedBody.get();
+        const Body* body = item->followedBody();
         const bool living = body && !body->isDead() &&
                             std::find(map.gameBodyList.begin(), map.gameBodyList.end(), body) !=
                                 map.gameBodyList.end();

@@ -20,7 +20,7 @@ class CaptureCounter {
 public:
     void Frame() {
         for (const Item* item : MapManager::instance->itemList) {
-            const Body* owner = item->hasFollowed ? item->followedBody.get() : nullptr;
+            const Body* owner = item->hasFollowed() ? item->followedBody() : nullptr;
             const Body*& seen = owners_[item];
             if (owner && owner != seen) ++captures;
             seen = owner;

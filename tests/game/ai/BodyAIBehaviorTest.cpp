@@ -168,7 +168,7 @@ TEST_F(BodyAIBehaviorTest, FindItemTakesTheNearestFreeItemWithinHalfTheWidth) {
     for (const Case& c : cases) {
         for (std::size_t i = 0; i < items.size(); ++i) {
             Place(*items[i], c.items[i].at);
-            items[i]->hasFollowed = c.items[i].state == State::taken;
+            items[i]->SetHasFollowed(c.items[i].state == State::taken);
             items[i]->SetFollowedObject(c.items[i].state == State::ring ? &me : nullptr);
         }
         const glm::vec3 found = ai.FindItem();
@@ -203,9 +203,9 @@ TEST_F(BodyAIBehaviorTest, CollectionRunsStraightAtTheItemUntilItIsTaken) {
             Frames(10);
             MapManager::myBody()->AddItem(&item);
         } else {
-            for (int i = 0; i < 200 && !item.hasFollowed; ++i)
+            for (int i = 0; i < 200 && !item.hasFollowed(); ++i)
                 Frames(1);
-            EXPECT_EQ(item.followedBody.get(), &BodyOf(ai)) << "its own circle caught it";
+            EXPECT_EQ(item.followedBody(), &BodyOf(ai)) << "its own circle caught it";
         }
         const glm::vec2 at = Pos(ai);
         EXPECT_NEAR(at.x * 6.0f - at.y * 8.0f, 0.0f, 1e-3f) << "on the line to the Item";

@@ -20,7 +20,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             map.CreateRandomItem();
             Item& item = *map.itemList.back();
-            item.isHeadObject = true;
+            item.SetHeadObject(true);
             Place(item, corner + glm::vec2(0.0f, 0.6f * static_cast<float>(i)));
             body.AddItem(&item);
         }
@@ -95,20 +95,20 @@ TEST_F(BodyTest, FreeItemUnderTheCircleIsCapturedAndProtectedForOneSecond) {
     Frames(1);
     ASSERT_EQ(me.ItemList.size(), 1u);
     EXPECT_EQ(me.ItemList.back(), &item);
-    EXPECT_TRUE(item.hasFollowed);
-    EXPECT_EQ(item.followedBody.get(), &me);
-    EXPECT_TRUE(item.isProtectState);
+    EXPECT_TRUE(item.hasFollowed());
+    EXPECT_EQ(item.followedBody(), &me);
+    EXPECT_TRUE(item.isProtectState());
     EXPECT_EQ(item.spriteRenderer->sprite, "Character/js4");
     EXPECT_FLOAT_EQ(me.damage, 1.0f);
 
     // The item flocks around the player, inside the rival's reach, but stays protected.
     Item* held = &item;
-    held->isHeadObject = true;
+    held->SetHeadObject(true);
     Place(*held, {0.5f, 0});
     Frames(55);
-    EXPECT_EQ(held->followedBody.get(), &me);
+    EXPECT_EQ(held->followedBody(), &me);
     Frames(10);
-    EXPECT_EQ(held->followedBody.get(), &thief) << "taken once unprotected";
+    EXPECT_EQ(held->followedBody(), &thief) << "taken once unprotected";
     EXPECT_TRUE(me.ItemList.empty());
     EXPECT_EQ(thief.ItemList.size(), 1u);
     EXPECT_FLOAT_EQ(me.damage, 0.0f);
@@ -124,23 +124,23 @@ TEST_F(BodyTest, TakeOverProtectsTheFollowerForAnotherSecond) {
     Body& me = StillPlayer();
     Place(me, {0, 0});
     Item& item = FreeItemAt(map, {0.5f, 0});
-    item.isHeadObject = true;  // it stays where it is put
+    item.SetHeadObject(true);  // it stays where it is put
     Body& thief = StillRival(map, {1.2f, 0});
     Frames(1);
-    ASSERT_EQ(item.followedBody.get(), &me);
+    ASSERT_EQ(item.followedBody(), &me);
     int frames = 1;
-    while (item.followedBody.get() != &thief && frames < 90) {
+    while (item.followedBody() != &thief && frames < 90) {
         Frames(1);
         ++frames;
     }
-    ASSERT_EQ(item.followedBody.get(), &thief);
-    EXPECT_TRUE(item.isProtectState);
+    ASSERT_EQ(item.followedBody(), &thief);
+    EXPECT_TRUE(item.isProtectState());
     Place(me, {-30, 0});
     Body& third = StillRival(map, {0.5f, -1.0f});
     Frames(58);
-    EXPECT_EQ(item.followedBody.get(), &thief) << "still protected";
+    EXPECT_EQ(item.followedBody(), &thief) << "still protected";
     Frames(3);
-    EXPECT_EQ(item.followedBody.get(), &third) << "taken once the second protection ran out";
+    EXPECT_EQ(item.followedBody(), &third) << "taken once the second protection ran out";
 }
 
 TEST_F(BodyTest, ContactDamageFollowsTheFollowerCounts) {
@@ -222,8 +222,8 @@ TEST_F(BodyTest, ComputerBodyDiesOnceEvenWhenTwoBodiesHitIt) {
     EXPECT_EQ(UIManager::instance->hintText->text, "Rex被击杀了");
     EXPECT_TRUE(engine::Log::Contains("Rexis died!"));
     for (Item* item : freed) {
-        EXPECT_FALSE(item->hasFollowed);
-        EXPECT_FALSE(item->followedBody) << "its link reads as none";
+        EXPECT_FALSE(item->hasFollowed());
+        EXPECT_FALSE(item->followedBody()) << "its link reads as none";
     }
     ExpectInvariants();
 }
@@ -294,7 +294,7 @@ TEST_F(BodyTest, RingAndLineFormations) {
         const glm::vec3 p = me.ItemList[static_cast<std::size_t>(i)]->transform().position();
         EXPECT_NEAR(p.x, ring[i].x, 1e-5f);
         EXPECT_NEAR(p.y, ring[i].y, 1e-5f);
-        EXPECT_FALSE(me.ItemList[static_cast<std::size_t>(i)]->hasFollowed);
+        EXPECT_FALSE(me.ItemList[static_cast<std::size_t>(i)]->hasFollowed());
     }
     me.ChangeGroupStyle(GroupStyle::snakeLine);  // a skill is running: refused
     EXPECT_EQ(me.groupStyle, GroupStyle::circle);
@@ -308,8 +308,8 @@ TEST_F(BodyTest, RingAndLineFormations) {
         EXPECT_NEAR(p.x, 0.0f, 1e-5f);
         EXPECT_NEAR(p.y, -0.5f * static_cast<float>(i + 1), 1e-5f);
     }
-    EXPECT_TRUE(me.ItemList[0]->hasFollowed);
-    EXPECT_FALSE(me.ItemList[1]->hasFollowed);
+    EXPECT_TRUE(me.ItemList[0]->hasFollowed());
+    EXPECT_FALSE(me.ItemList[1]->hasFollowed());
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ protected:
     void Give(MapManager& map, Body& body, int n) {
         for (int i = 0; i < n; ++i) {
             Item* item = map.itemList[next_++];
-            item->isHeadObject = true;
+            item->SetHeadObject(true);
             Place(*item, {-45.0f + 0.1f * static_cast<float>(next_), 28.0f});
             body.AddItem(item);
         }

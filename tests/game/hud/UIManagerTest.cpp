@@ -134,7 +134,7 @@ TEST_F(UIManagerTest, RankingSortsAndHidesEveryRowPastTheLastBody) {
     Body* rival = map.gameBodyList[2];
     for (int i = 0; i < 5; ++i) {
         Item* item = map.itemList[static_cast<std::size_t>(i)];
-        item->isHeadObject = true;
+        item->SetHeadObject(true);
         rival->AddItem(item);
     }
     // The match ranks, the HUD shows its order.
@@ -183,7 +183,7 @@ TEST_F(UIManagerTest, AShortMatchAsTheHudShowsIt) {
         for (int i = 0; i < n; ++i) {
             map.CreateRandomItem();
             Item& item = *map.itemList.back();
-            item.isHeadObject = true;  // stays where it is put, far from the player
+            item.SetHeadObject(true);  // stays where it is put, far from the player
             Place(item, {-45.0f, -25.0f + 0.6f * static_cast<float>(me.ItemList.size())});
             me.AddItem(&item);
         }

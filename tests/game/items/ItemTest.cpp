@@ -81,7 +81,7 @@ TEST_F(ItemTest, SeparationCountsOnlyCloseFollowersOfTheSameBody) {
     Body& me = StillPlayer();
     Frames(1);
     for (Item* item : map.itemList) {
-        item->isHeadObject = true;
+        item->SetHeadObject(true);
         me.AddItem(item);
     }
     Item& a = *map.itemList[0];
@@ -90,13 +90,12 @@ TEST_F(ItemTest, SeparationCountsOnlyCloseFollowersOfTheSameBody) {
     Place(a, {10, 10});
     Place(b, {12, 10});      // exactly at separationRadius: no push
     Place(c, {11.99f, 10});  // just inside: pushes
-    a.position = a.transform().position();
-    a.velocity = {1, 0, 0};
+    a.SetVelocity({1, 0, 0});
     const glm::vec3 force = a.Separation();
     EXPECT_EQ(force, a.Flee(c.transform().position()));
     Place(b, {10, 10});
     Place(c, {10, 10});
-    EXPECT_EQ(a.Separation(), -2.0f * a.velocity) << "two neighbours on the spot";
+    EXPECT_EQ(a.Separation(), -2.0f * a.velocity()) << "two neighbours on the spot";
 }
 
 TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
@@ -105,7 +104,7 @@ TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
     Item& item = *map.itemList[0];
     Place(me, {0, 0});
     Place(item, {10, 0});
-    item.velocity = {3, 0, 0};
+    item.SetVelocity({3, 0, 0});
     Frames(30);
     EXPECT_EQ(item.transform().position(), glm::vec3(10, 0, 0));
     me.AddItem(&item);
@@ -114,6 +113,41 @@ TEST_F(ItemTest, FreeItemsStandStillAndFollowersFlock) {
     Frames(110);
     EXPECT_LT(item.transform().position().x, 7.0f) << "then heads for its Body";
     ExpectInvariants();
+}
+
+TEST_F(ItemTest, AnItemOutsideTheArenaStepsAsAnArenaItemDoes) {
+    // The arena keeps its Items' steering state; one made outside it keeps its own and must
+    // step to the same bits from the same start.
+    MapManager& map = Play(1, 0);
+    Body& me = StillPlayer();
+    Item& lone = engine::CreateGameObject("lone").AddComponent<Item>();
+    Frames(1);
+    ASSERT_EQ(lone.arena(), nullptr);
+    Item& listed = *map.itemList[0];
+    Place(me, {0, 0});
+    struct Step {
+        glm::vec3 position, velocity, direction;
+    };
+    auto stepFrom = [&](Item& item) {
+        Place(item, {6, 8});
+        item.SetFollowedObject(&me);
+        item.SetHasFollowed(true);
+        item.SetProtectState(true);
+        item.SetVelocity({1, -2, 0});
+        item.Update();
+        item.Update();
+        return Step{item.transform().position(), item.velocity(), item.direction()};
+    };
+    const Step alone = stepFrom(lone);
+    const Step inArena = stepFrom(listed);
+    EXPECT_NE(alone.position, glm::vec3(6, 8, 0)) << "it flocked";
+    EXPECT_EQ(alone.position, inArena.position);
+    EXPECT_EQ(alone.velocity, inArena.velocity);
+    EXPECT_EQ(alone.direction, inArena.direction);
+    EXPECT_TRUE(lone.hasFollowed());
+    EXPECT_EQ(lone.followedBody(), &me);
+    EXPECT_LT(lone.protectTimeLeft(), 1.0f) << "its protection's clock runs";
+    EXPECT_EQ(lone.protectTimeLeft(), listed.protectTimeLeft());
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ TEST_F(MatchLook, FreeCreaturesAreGreyAndFollowersWearTheirBodysRing) {
     Place(mine, {0.3f, 0});
     Place(theirs, {20.3f, 0});
     Frames(1);
-    ASSERT_EQ(mine.followedBody.get(), &me);
-    ASSERT_EQ(theirs.followedBody.get(), &rival);
+    ASSERT_EQ(mine.followedBody(), &me);
+    ASSERT_EQ(theirs.followedBody(), &rival);
     EXPECT_FALSE(mine.spriteRenderer->greyscale);
     EXPECT_GE(Alive(Effects().pops), 2u);  // a pop for each capture
     const glm::vec3 myRing = Ring(mine);
@@ -142,7 +142,7 @@ TEST_F(MatchLook, NothingCosmeticIsBuiltWhenNothingIsDrawn) {
         me.ChangeHealth(-5.0f);
         rival.ChangeHealth(-1000.0f);
         Frames(30);
-        ASSERT_EQ(map.itemList[0]->followedBody.get(), &me);  // the rules ran all the same
+        ASSERT_EQ(map.itemList[0]->followedBody(), &me);  // the rules ran all the same
         ASSERT_TRUE(rival.isDead());
 
         EXPECT_EQ(MatchEffects::instance != nullptr, drawn);

@@ -131,7 +131,7 @@ TEST_F(SoundTest, HealingIsSilentAndTheNextHitIsHeard) {
     for (int i = 0; i < 3; ++i) {
         map.CreateRandomItem();
         Item& item = *map.itemList.back();
-        item.isHeadObject = true;
+        item.SetHeadObject(true);
         Place(item, {-45.0f, -25.0f + 0.6f * static_cast<float>(i)});
         me.AddItem(&item);
     }

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class TransformStore;
+}
+class Body;
+class FlockManager;
+class Item;
+
+// The Items' steering state side by side, one entry per Item in the order they entered the arena:
+// a crowd's step streams through these arrays and the scene's transform store, and visits an
+// Item's object only when it holds a circle formation.
+class ItemSteering {
+public:
+    enum Flag : std::uint8_t {
+        kFollowed = 1,   // hasFollowed
+        kHead = 2,       // isHeadObject
+        kProtected = 4,  // isProtectState
+        kStarted = 8,    // the component has started ...
+        kLive = 16,      // ... and is live: the scene would step it
+        kLinked = 32,    // a followed Body was set, and was not yet seen gone
+    };
+    static constexpr std::uint8_t kSteps = kStarted | kLive;
+
+    // The fixed values of one Item's steering.
+    struct Tuning {
+        float maxSpeed = 5.0f;
+        float maxForce = 10.0f;
+        float mass = 1.0f;
+        float separationRadius = 2.0f;
+    };
+
+    // The rest of one Item's state, in one record: a flocking Item reads nearly all of it, and
+    // the flocking Items of a crowd are spread among the free ones, so two lines of one record
+    // are cheaper than a line of each of ten arrays.
+    struct alignas(64) State {
+        glm::vec3 velocity{0.0f};
+        glm::vec3 direction{0.0f};
+        float protectTime = 1.0f;
+        std::uint32_t slot = 0;  // its transform's
+        Tuning tuning;
+        // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
+        std::uint32_t listedAt = 0;
+        engine::Ref<Body> followed;
+        engine::Ref<FlockManager> flock;
+        engine::Ref<Body> listedIn;
+    };
+
+    // One Item's entry on its own, for an Item outside any arena and for moving between the two.
+    struct Entry {
+        State state;
+        std::uint8_t flags = 0;
+    };
+
+    void Reserve(std::size_t n);
+    // Appends the Item at the next index, with its values so far.
+    std::size_t Add(Item& item, const Entry& entry);
+    Entry Get(std::size_t i) const;
+    std::size_t size() const { return items.size(); }
+
+    bool Has(std::size_t i, Flag flag) const { return (flags[i] & flag) != 0; }
+    void Set(std::size_t i, Flag flag, bool on) {
+        flags[i] = static_cast<std::uint8_t>(on ? (flags[i] | flag) : (flags[i] & ~flag));
+    }
+
+    // One Item's whole step: its flocking or its place in a ring, then its protection's clock.
+    // Inline: most Items of a crowd stand free, and their step is the two tests.
+    void Step(std::size_t i, float dt) {
+        if ((flags[i] & (kHead | kFollowed)) == kFollowed) {
+            Flock(i, dt);
+        } else if (Has(i, kLinked)) {
+            HoldFormation(i);
+        }
+        if (Has(i, kProtected)) CountProtection(i, dt);
+    }
+    // The push away from the followers of the same Body closer than the separation radius, at
+    // `self`, summed in list order.
+    glm::vec3 Separation(std::size_t i, const glm::vec3& self,
+                         const engine::TransformStore& store) const;
+
+    // Index for index: the flags, which every step tests, side by side; the rest per Item.
+    std::vector<std::uint8_t> flags;
+    std::vector<State> state;
+    std::vector<Item*> items;
+
+private:
+    // The Agent's step, the same operations in the same order: sync, reset, build (the flock's
+    // pull and the push from the others), clamp, apply, integrate, write.
+    void Flock(std::size_t i, float dt);
+    void HoldFormation(std::size_t i);
+    void CountProtection(std::size_t i, float dt);
+
+    engine::TransformStore* store_ = nullptr;  // the scene's, where every Item's transform lives
+};
