@@ -75,7 +75,12 @@ void Body::Start() {
     } else {
         SetName(replay::PlayerName());
     }
-    // Under the creature from the first frame: the frozen countdown does not move it there.
+    // The parts that only follow the Body are worked out where they are read (drawn, or the
+    // defend circle searched): the Body's moves mark their slots instead of waking each one.
+    for (engine::Transform* child : transform().children())
+        child->SetFollow(engine::Follow::OnRead);
+    if (engine::GameObject* inner = healthInbar.get())
+        inner->transform().SetFollow(engine::Follow::OnRead);
     UpdateNameText();
 }
 
@@ -141,19 +146,20 @@ void Body::Update() {
     } else if (isIdleState && bodyCurrentHealth < 30.0f) {
         SetDefendCircleColor({1.0f, 0.92f, 0.0f, std::max(0.5f, bodyCurrentHealth / 30.0f)});
     }
-    UpdateNameText();
     if (groupStyle == GroupStyle::snakeLine) SnakeLineFollow();
 }
 
 // The name clear of the defend circle's rim, the health bar clear of the name (12 CSS pixels
-// tall on a phone).
+// tall on a phone): offsets from the Body's position, upright however it turns.
 void Body::UpdateNameText() {
-    const glm::vec3 p = transform().position();
-    const engine::Rot identity;
-    if (nameText)
-        nameText->transform().SetPositionAndRot(p + glm::vec3(0.0f, -1.5f, 0.0f), identity);
-    if (engine::GameObject* bar = healthBar.get())
-        bar->transform().SetPositionAndRot(p + glm::vec3(-0.5f, -2.05f, 0.0f), identity);
+    auto place = [this](engine::Transform& t, const glm::vec3& offset) {
+        if (t.parent() != &transform()) return;  // only a part of this Body hangs under it
+        t.SetFollow(engine::Follow::Offset);
+        t.SetLocalPosition(offset);
+        t.SetLocalRot(engine::Rot());
+    };
+    if (nameText) place(nameText->transform(), {0.0f, -1.5f, 0.0f});
+    if (engine::GameObject* bar = healthBar.get()) place(bar->transform(), {-0.5f, -2.05f, 0.0f});
 }
 
 // ---- movement -------------------------------------------------------------------------------
