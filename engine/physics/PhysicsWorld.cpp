@@ -49,9 +49,9 @@ void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink
         const float r = me.radius + other.radius;
         if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
         if (!other.live) return true;
-        Collider2D* c = proxies_[id].collider;
-        if (!useTriggers && c->isTrigger) return true;
-        return sink(c);
+        const Found& found = found_[id];
+        if (!useTriggers && found.collider->isTrigger) return true;
+        return sink(found);
     };
     if (broadphase_ == Broadphase::Tree) {
         TreeWalk<decltype(test)> walk{&tree_, &test};
@@ -75,8 +75,9 @@ void PhysicsWorld::Measure(std::uint32_t id) {
         k.center = glm::vec2(store_->position(p.slot));
         k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
     } else {
-        k.center = p.collider->worldCenter();
-        k.radius = p.collider->worldRadius();
+        const Collider2D& c = *found_[id].collider;
+        k.center = c.worldCenter();
+        k.radius = c.worldRadius();
     }
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
     constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
@@ -105,6 +106,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     if (freeProxies_.empty()) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        found_.emplace_back();
         circles_.emplace_back();
         // Room to free every proxy: a death releases its colliders without allocating.
         if (freeProxies_.capacity() < proxies_.capacity())
@@ -113,7 +115,7 @@ void PhysicsWorld::Add(Collider2D& c) {
         id = freeProxies_.back();
         freeProxies_.pop_back();
     }
-    proxies_[id].collider = &c;
+    found_[id] = Found{&c, c.owner};
     c.proxyId_ = static_cast<std::int32_t>(id);
     LinkSlot(c);
     Reshape(c);
@@ -178,6 +180,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
             grid_.Remove(id, proxies_[id].cells);
         }
         proxies_[id] = Proxy{};
+        found_[id] = Found{};
         circles_[id] = Circle{};
         freeProxies_.push_back(id);
     }
@@ -193,7 +196,7 @@ void PhysicsWorld::SyncProxy(std::uint32_t id) {
     Proxy& p = proxies_[id];
     const Circle& k = circles_[id];
     if (broadphase_ == Broadphase::Tree) {
-        tree_.MoveProxy(p.collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
+        tree_.MoveProxy(found_[id].collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
     } else if (!grid_.Keeps(k.center, k.radius, p.cells)) {
         grid_.Move(id, k.center, k.radius, p.cells);
     }
@@ -234,13 +237,16 @@ void PhysicsWorld::SyncMoved() {
 }
 
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,
-                          std::span<Collider2D*> results) {
+                          std::span<Collider2D*> results, std::span<Component*> owners) {
     SyncMoved();
     if (results.empty()) return 0;
     int count = 0;
     const int capacity = static_cast<int>(results.size());
-    ForEachOverlap(collider, filter.useTriggers, [&](Collider2D* other) {
-        results[static_cast<std::size_t>(count++)] = other;
+    const bool withOwners = owners.size() >= results.size();
+    ForEachOverlap(collider, filter.useTriggers, [&](const Found& other) {
+        const auto at = static_cast<std::size_t>(count++);
+        results[at] = other.collider;
+        if (withOwners) owners[at] = other.owner;
         return count < capacity;
     });
     return count;
@@ -266,6 +272,8 @@ void PhysicsWorld::CollectContacts() {
         // Components came: find who listens now. Between such changes the list holds.
         listening_.clear();
         for (Collider2D* c : colliders_) {
+            // An owner named after the collider came (an Item names itself when it wakes).
+            if (c->proxyId_ >= 0) found_[static_cast<std::size_t>(c->proxyId_)].owner = c->owner;
             RefreshListeners(*c);
             if (!c->listeners_.empty()) listening_.push_back(c);
         }
@@ -273,7 +281,8 @@ void PhysicsWorld::CollectContacts() {
     }
     for (Collider2D* c : listening_) {
         if (!c->participates()) continue;
-        ForEachOverlap(*c, true, [this, c](Collider2D* other) {
+        ForEachOverlap(*c, true, [this, c](const Found& found) {
+            Collider2D* other = found.collider;
             if (!c->isTrigger && !other->isTrigger) return true;  // solid pairs are not triggers
             Collider2D* a = c->serial_ < other->serial_ ? c : other;
             Collider2D* b = a == c ? other : c;

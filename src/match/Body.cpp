@@ -54,8 +54,13 @@ std::string& DeathLine() {
 void Body::Awake() {
     DeathLine();
     overlapResults.fill(nullptr);
+    overlapOwners.fill(nullptr);
     contactFilter = engine::ContactFilter2D::NoFilter();
     if (defendCircleCollider) circleRadius = defendCircleCollider->radius();
+    // Whoever finds the defend circle reaches this Body straight from the search.
+    if (defendCircleCollider && defendCircleCollider->transform().parent() == &transform() &&
+        !defendCircleCollider->owner)
+        defendCircleCollider->owner = this;
     bodyCurrentHealth = bodyOriginalHealth;
     if (denfendCircle) originalDefendCircleScale = denfendCircle->transform().localScale();
     AIManager = GetComponent<BodyAIManager>();
@@ -303,13 +308,15 @@ void Body::StopParticle() {
 bool Body::FindFollower() {
     tempBody = nullptr;
     if (!defendCircleCollider) return true;
-    const int n =
-        engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter, overlapResults);
+    const int n = engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter,
+                                                     overlapResults, overlapOwners);
     bool result = true;
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* c = overlapResults[static_cast<std::size_t>(i)];
-        // An Item's collider names it; any other is searched as before.
-        Item* item = c->owner ? c->owner->As<Item>() : c->gameObject().GetComponent<Item>();
+        // An Item's collider names it, a defend circle its Body; any other is searched as before.
+        engine::Component* named = overlapOwners[static_cast<std::size_t>(i)];
+        if (!named) named = c->owner;
+        Item* item = named ? named->As<Item>() : c->gameObject().GetComponent<Item>();
         if (item) {
             tempItem = item;
             Body* owner = item->followedBody.get();
@@ -324,9 +331,13 @@ bool Body::FindFollower() {
             }
             continue;
         }
-        engine::Transform* parent = c->transform().parent();
-        if (!parent) continue;
-        if (Body* other = parent->gameObject().GetComponent<Body>()) {
+        Body* other = named ? named->As<Body>() : nullptr;
+        if (!other) {
+            engine::Transform* parent = c->transform().parent();
+            if (!parent) continue;
+            other = parent->gameObject().GetComponent<Body>();
+        }
+        if (other) {
             tempBody = other;
             // A Body already dying this frame is still a touch; ChangeHealth ignores the hit.
             other->ChangeHealth(-(damage * engine::Time::deltaTime), this);

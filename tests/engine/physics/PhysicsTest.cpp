@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -128,6 +129,41 @@ TEST_P(PhysicsTest, AListenerAddedAfterItsColliderHearsTheOverlap) {
     Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
     Frames(1);
     EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter other"}));
+}
+
+// Owners come beside their colliders, in the same order as a query without them. One named
+// after its collider came is handed back once components change (or as none before: the caller
+// asks the collider then); a freed and reused entry names nobody it used to.
+TEST_P(PhysicsTest, AQueryHandsBackEachOwnerBesideItsCollider) {
+    CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
+    std::vector<Component*> named;
+    for (int i = 0; i < 6; ++i) {
+        CircleCollider2D& c = Circle("near", {0.3f * static_cast<float>(i), 0}, 0.5f);
+        c.owner = i % 2 == 0 ? &c.gameObject().AddComponent<Contacts>() : nullptr;
+        named.push_back(c.owner);
+    }
+    CircleCollider2D& gone = Circle("gone", {0, 0.2f}, 0.5f);
+    gone.owner = &gone;
+    Frames(1);
+    Destroy(gone.gameObject());
+    Frames(1);
+    Circle("late", {0, -0.2f}, 0.5f);  // may take the freed entry, named by nobody
+    std::array<Component*, 10> owners{};
+    owners.fill(&self);
+    const int n = Physics2D::OverlapCollider(self, ContactFilter2D::NoFilter(), buffer, owners);
+    const std::array<Collider2D*, 10> found = buffer;
+    ASSERT_EQ(Query(self), n);
+    ASSERT_EQ(n, 7);
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(found[at], buffer[at]) << "same order at " << i;
+        EXPECT_EQ(owners[at], found[at]->owner) << found[at]->gameObject().name << " at " << i;
+    }
+    for (Component* owner : named) {
+        if (owner) {
+            EXPECT_NE(std::find(owners.begin(), owners.end(), owner), owners.end());
+        }
+    }
 }
 
 TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
