@@ -82,6 +82,7 @@ Transform::~Transform() {
     for (Transform* child : children_) {
         child->parent_ = nullptr;
         child->store_->SetRoot(child->id_.slot, true);
+        child->NoteFollow();
     }
     store_->Release(id_);
 }
@@ -113,9 +114,16 @@ void Transform::TellOthers() {
     }
 }
 
+void Transform::NoteFollow() {
+    store_->SetOnReadParent(id_.slot, parent_ && follow_ == Follow::OnRead
+                                          ? parent_->id_.slot
+                                          : TransformStore::kNoSlot);
+}
+
 void Transform::SetFollow(Follow follow) {
     if (follow == follow_) return;
     follow_ = follow;
+    NoteFollow();
     Remark();
     MarkChanged();
 }
@@ -332,6 +340,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) Unlink();
     parent_ = parent;
     store_->SetRoot(id_.slot, parent_ == nullptr);
+    NoteFollow();
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->childMarks_.push_back(ChildMark{id_.slot, NeedsVisit()});

@@ -170,6 +170,8 @@ private:
     void Remark();
     // Out of the parent's lists.
     void Unlink();
+    // The store's note of the parent this follows on read.
+    void NoteFollow();
     bool NeedsVisit() const { return follow_ == Follow::Cached || watched_; }
     void TellOthers();
     void SetChildPositionAndRot(const glm::vec3& p, const Rot& r);

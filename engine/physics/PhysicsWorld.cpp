@@ -202,6 +202,12 @@ void PhysicsWorld::SyncProxy(std::uint32_t id) {
     }
 }
 
+bool PhysicsWorld::OnReadAtParent(std::uint32_t slot) const {
+    const std::uint32_t parent = store_->onReadParent(slot);
+    return parent != TransformStore::kNoSlot && store_->isRoot(parent) &&
+           store_->position(slot) == glm::vec3(0.0f);
+}
+
 void PhysicsWorld::SyncMoved() {
     if (!store_) return;
     const bool grid = broadphase_ == Broadphase::Grid;
@@ -218,6 +224,22 @@ void PhysicsWorld::SyncMoved() {
                 Circle& k = circles_[index];
                 const glm::vec3& s = store_->scale(slot);
                 k.center = glm::vec2(store_->position(slot));
+                k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+                constexpr float kMax = 3.4028235e38f;
+                if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
+                      std::abs(k.radius) <= kMax)) {
+                    k.center = glm::vec2(1e30f);
+                    k.radius = 0.0f;
+                }
+                if (!grid_.Keeps(k.center, k.radius, p.cells))
+                    grid_.Move(index, k.center, k.radius, p.cells);
+            } else if (grid && p.atOrigin && OnReadAtParent(slot)) {
+                // A part that follows a root on read at its origin (a creature's circle): the
+                // numbers its world values give, from the arrays.
+                const std::uint32_t parent = store_->onReadParent(slot);
+                const glm::vec3 s = store_->scale(parent) * store_->scale(slot);
+                Circle& k = circles_[index];
+                k.center = glm::vec2(store_->position(parent));
                 k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
                 constexpr float kMax = 3.4028235e38f;
                 if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&

@@ -93,6 +93,8 @@ private:
     void SyncProxy(std::uint32_t id);
 
     void SyncMoved();
+    // The slot follows a root on read from the root's origin.
+    bool OnReadAtParent(std::uint32_t slot) const;
     void LinkSlot(Collider2D& collider);
     void UnlinkSlot(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);

@@ -76,18 +76,41 @@ TEST_P(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
     EXPECT_EQ(Query(circle), 2);
 }
 
+// The same for a child that keeps its world values and one that follows its parent on read (the
+// broadphase works out the latter's circle from the transforms' arrays while it sits at the
+// parent's origin, and through the transform once it does not or its parent has a parent).
 TEST_P(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
-    GameObject& parent = scene->CreateObject("parent");
-    CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
-    CircleCollider2D& other = Circle("other", {3, 0}, 0.5f);
-    EXPECT_EQ(Query(c), 0);
-    parent.transform().SetLocalScale({3, 3, 1});
-    EXPECT_FLOAT_EQ(c.worldRadius(), 3.0f);
-    EXPECT_EQ(Query(c), 1);
-    other.transform().SetPosition({20, 0, 0});  // no frame in between
-    EXPECT_EQ(Query(c), 0);
-    parent.transform().SetPosition({19, 0, 0});
-    EXPECT_EQ(Query(c), 1);
+    for (Follow follow : {Follow::Cached, Follow::OnRead}) {
+        SCOPED_TRACE(static_cast<int>(follow));
+        GameObject& parent = scene->CreateObject("parent");
+        parent.transform().SetPosition({-50, 0, 0});
+        CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
+        c.transform().SetFollow(follow);
+        CircleCollider2D& other = Circle("other", {-47, 0}, 0.5f);
+        EXPECT_EQ(Query(c), 0);
+        parent.transform().SetLocalScale({3, 3, 1});
+        EXPECT_FLOAT_EQ(c.worldRadius(), 3.0f);
+        EXPECT_EQ(Query(c), 1);
+        other.transform().SetPosition({-30, 0, 0});  // no frame in between
+        EXPECT_EQ(Query(c), 0);
+        parent.transform().SetPosition({-31, 0, 0});
+        EXPECT_EQ(Query(c), 1);
+        c.transform().SetLocalScale({0.5f, 0.5f, 1});  // its own scale times the parent's
+        parent.transform().SetPosition({-32.5f, 0, 0});
+        EXPECT_EQ(Query(c), 0);
+        c.transform().SetLocalPosition({1, 0, 0});  // off the origin: scaled by the parent
+        EXPECT_EQ(Query(c), 1);
+        GameObject& top = scene->CreateObject("top");
+        parent.transform().SetParent(&top.transform(), true);  // no longer a root
+        top.transform().SetPosition({-10, 0, 0});
+        EXPECT_EQ(Query(c), 0);
+        c.transform().SetLocalPosition({0, 0, 0});
+        top.transform().SetPosition({1.5f, 0, 0});  // the parent at -31
+        EXPECT_EQ(Query(c), 1);
+        Destroy(top);
+        Destroy(other.gameObject());
+        Frames(1);
+    }
 }
 
 TEST_P(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
