@@ -61,20 +61,32 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
 
 void Transform::Unlink() {
     auto& siblings = parent_->children_;
-    const auto at = std::find(siblings.begin(), siblings.end(), this);
-    if (at != siblings.end()) {
-        parent_->childMarks_.erase(parent_->childMarks_.begin() + (at - siblings.begin()));
-        siblings.erase(at);
-    }
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_->Rewatch();
+    parent_->RebuildMarks();
 }
 
-void Transform::Remark() {
-    if (!parent_) return;
-    const auto& siblings = parent_->children_;
-    const auto at = std::find(siblings.begin(), siblings.end(), this);
-    if (at != siblings.end())
-        parent_->childMarks_[static_cast<std::size_t>(at - siblings.begin())].visit = NeedsVisit();
+void Transform::RebuildMarks() {
+    childMarks_.clear();
+    visits_.clear();
+    for (Transform* child : children_) {
+        if (child->NeedsVisit()) {
+            childMarks_.push_back({child->id_.slot, static_cast<std::uint32_t>(visits_.size())});
+            visits_.push_back(child);
+            continue;
+        }
+        childMarks_.push_back({child->id_.slot, ChildMark::kNoVisit});
+        for (const ChildMark& mark : child->childMarks_) {
+            if (mark.visit == ChildMark::kNoVisit) {
+                childMarks_.push_back(mark);
+            } else {
+                childMarks_.push_back({mark.slot, static_cast<std::uint32_t>(visits_.size())});
+                visits_.push_back(child->visits_[mark.visit]);
+            }
+        }
+    }
+    // A parent that marks this one unvisited lists these marks in its own.
+    if (parent_ && !NeedsVisit()) parent_->RebuildMarks();
 }
 
 Transform::~Transform() {
@@ -90,6 +102,7 @@ Transform::~Transform() {
 void Transform::RemoveChangeListener(TransformListener* listener) {
     std::erase(listeners_, listener);
     Rewatch();
+    Remark();
 }
 
 void Transform::TellOthers() {
@@ -98,13 +111,12 @@ void Transform::TellOthers() {
     // A child whose caches are both stale has been told, and so have its descendants. One that
     // follows on read has no caches: its slot is marked, and it is visited only when others hear
     // of it.
-    for (std::size_t i = 0; i < childMarks_.size(); ++i) {
-        const ChildMark mark = childMarks_[i];
-        if (!mark.visit) {
+    for (const ChildMark mark : childMarks_) {
+        if (mark.visit == ChildMark::kNoVisit) {
             store_->MarkMoved(mark.slot);
             continue;
         }
-        Transform* child = children_[i];
+        Transform* child = visits_[mark.visit];
         if (child->follow_ != Follow::Cached) {
             store_->MarkMoved(mark.slot);
             child->TellOthers();
@@ -343,9 +355,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     NoteFollow();
     if (parent_) {
         parent_->children_.push_back(this);
-        parent_->childMarks_.push_back(ChildMark{id_.slot, NeedsVisit()});
         parent_->watched_ = true;
-        parent_->Remark();
+        parent_->RebuildMarks();
     }
     if (worldPositionStays && parent_ && follow_ == Follow::Offset) {
         // World facing and scale are its own: only the position is relative.

@@ -162,17 +162,18 @@ private:
         if (watched_) TellOthers();
     }
     // After a change of either list below.
-    void Rewatch() {
-        watched_ = !listeners_.empty() || !children_.empty();
-        Remark();
+    void Rewatch() { watched_ = !listeners_.empty() || !children_.empty(); }
+    // After a change of follow_, the listeners or the descendants: the parent's marks again.
+    void Remark() {
+        if (parent_) parent_->RebuildMarks();
     }
-    // After a change of watched_ or follow_: the parent's note of how to tell this child.
-    void Remark();
+    void RebuildMarks();
     // Out of the parent's lists.
     void Unlink();
     // The store's note of the parent this follows on read.
     void NoteFollow();
-    bool NeedsVisit() const { return follow_ == Follow::Cached || watched_; }
+    // It keeps caches, or others hear of it: a parent's move visits it.
+    bool NeedsVisit() const { return follow_ == Follow::Cached || !listeners_.empty(); }
     void TellOthers();
     void SetChildPositionAndRot(const glm::vec3& p, const Rot& r);
     void UpdateWorld() const;
@@ -200,13 +201,16 @@ private:
     Follow follow_ = Follow::Cached;
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;
-    // Index for index with children_: what a move needs of each child without visiting it, its
-    // slot and whether it has to be visited at all (it keeps caches, or others hear of it).
+    // What a move does to the descendants, depth first: a slot to mark, or a transform to visit
+    // (by index into visits_). Those that follow on read unheard are marked without a visit,
+    // and so are theirs, listed here in their place: a Body's move reads this list alone.
     struct ChildMark {
+        static constexpr std::uint32_t kNoVisit = UINT32_MAX;
         std::uint32_t slot;
-        bool visit;
+        std::uint32_t visit;
     };
     std::vector<ChildMark> childMarks_;
+    std::vector<Transform*> visits_;
 
     glm::quat spatialLocal_{1, 0, 0, 0};
 

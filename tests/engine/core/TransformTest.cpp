@@ -193,7 +193,14 @@ TEST_F(TransformTest, ChildrenFollowingOnReadMatchTheCachedOnes) {
     ExpectNear(offset.position(), {5, 5, 0});
     EXPECT_NEAR(offset.eulerZ(), 90, kEps);
     ExpectNear(offset.lossyScale(), {1, 1, 1});
+    // Unheard, the on-read child is marked from its parent's list, and its cached child is
+    // visited from there.
     onRead.RemoveChangeListener(&counter);
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+    parent.SetPositionAndRot({7, 7, 0}, Rot::FromDegrees(5));
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+    parent.SetPositionAndRot({-7, 2, 0}, Rot::FromDegrees(95));
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
 }
 
 }  // namespace
