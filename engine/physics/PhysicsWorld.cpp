@@ -42,22 +42,32 @@ void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink
     const auto selfId = static_cast<std::uint32_t>(self.proxyId_);
     const Circle me = circles_[selfId];
     // The circles first, from the flat list: only a collider that overlaps is visited.
-    auto test = [&](std::uint32_t id) {
-        if (id == selfId) return true;
+    auto overlaps = [&](std::uint32_t id) {
+        if (id == selfId) return false;
         const Circle& other = circles_[id];
         const glm::vec2 d = me.center - other.center;
         const float r = me.radius + other.radius;
-        if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
-        if (!other.live) return true;
+        return d.x * d.x + d.y * d.y <= r * r;  // NaN-safe
+    };
+    auto take = [&](std::uint32_t id) {
+        if (!circles_[id].live) return true;
         const Found& found = found_[id];
         if (!useTriggers && found.collider->isTrigger) return true;
         return sink(found);
     };
     if (broadphase_ == Broadphase::Tree) {
+        auto test = [&](std::uint32_t id) { return !overlaps(id) || take(id); };
         TreeWalk<decltype(test)> walk{&tree_, &test};
         tree_.Query(&walk, BoundsOf(self));
     } else {
-        grid_.Query(me.center, me.radius, test);
+        // Each overlapping candidate in its first cell only, found from its own circle, which
+        // placed it: no mark to write per candidate.
+        grid_.QueryFirst(me.center, me.radius, [&](std::uint32_t id, const SpatialGrid::Walk& at) {
+            if (!overlaps(id)) return true;
+            const Circle& k = circles_[id];
+            if (!at.First(grid_.LowerCell(k.center, k.radius))) return true;
+            return take(id);
+        });
     }
 }
 
