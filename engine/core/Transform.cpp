@@ -59,15 +59,42 @@ glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
 }
 
-Transform::~Transform() {
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        parent_->Rewatch();
+void Transform::Unlink() {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->Rewatch();
+    parent_->RebuildMarks();
+}
+
+void Transform::RebuildMarks() {
+    childMarks_.clear();
+    visits_.clear();
+    for (Transform* child : children_) {
+        if (child->NeedsVisit()) {
+            childMarks_.push_back({child->id_.slot, static_cast<std::uint32_t>(visits_.size())});
+            visits_.push_back(child);
+            continue;
+        }
+        childMarks_.push_back({child->id_.slot, ChildMark::kNoVisit});
+        for (const ChildMark& mark : child->childMarks_) {
+            if (mark.visit == ChildMark::kNoVisit) {
+                childMarks_.push_back(mark);
+            } else {
+                childMarks_.push_back({mark.slot, static_cast<std::uint32_t>(visits_.size())});
+                visits_.push_back(child->visits_[mark.visit]);
+            }
+        }
     }
+    // A parent that marks this one unvisited lists these marks in its own.
+    if (parent_ && !NeedsVisit()) parent_->RebuildMarks();
+}
+
+Transform::~Transform() {
+    if (parent_) Unlink();
     for (Transform* child : children_) {
         child->parent_ = nullptr;
         child->store_->SetRoot(child->id_.slot, true);
+        child->NoteFollow();
     }
     store_->Release(id_);
 }
@@ -75,32 +102,65 @@ Transform::~Transform() {
 void Transform::RemoveChangeListener(TransformListener* listener) {
     std::erase(listeners_, listener);
     Rewatch();
+    Remark();
 }
 
 void Transform::TellOthers() {
     for (TransformListener* listener : listeners_)
         listener->OnTransformChanged();
-    // A child whose caches are both stale has been told, and so have its descendants.
-    for (Transform* child : children_) {
-        if (!child->worldDirty_ || !child->matrixDirty_) child->MarkChanged();
+    // A child whose caches are both stale has been told, and so have its descendants. One that
+    // follows on read has no caches: its slot is marked, and it is visited only when others hear
+    // of it.
+    for (const ChildMark mark : childMarks_) {
+        if (mark.visit == ChildMark::kNoVisit) {
+            store_->MarkMoved(mark.slot);
+            continue;
+        }
+        Transform* child = visits_[mark.visit];
+        if (child->follow_ != Follow::Cached) {
+            store_->MarkMoved(mark.slot);
+            child->TellOthers();
+        } else if (!child->worldDirty_ || !child->matrixDirty_) {
+            child->MarkChanged();
+        }
     }
 }
 
+void Transform::NoteFollow() {
+    store_->SetOnReadParent(id_.slot, parent_ && follow_ == Follow::OnRead
+                                          ? parent_->id_.slot
+                                          : TransformStore::kNoSlot);
+}
+
+void Transform::SetFollow(Follow follow) {
+    if (follow == follow_) return;
+    follow_ = follow;
+    NoteFollow();
+    Remark();
+    MarkChanged();
+}
+
 bool Transform::planar() const {
-    for (const Transform* t = this; t; t = t->parent_) {
+    for (const Transform* t = this; t; t = t->follow_ == Follow::Offset ? nullptr : t->parent_) {
         if (t->spatial_) return false;
     }
     return true;
 }
 
 glm::quat Transform::rotation() const {
-    if (!parent_) return localRotation();
+    if (!parent_ || follow_ == Follow::Offset) return localRotation();
     if (planar()) return rot().ToQuat();
     return parent_->rotation() * localRotation();
 }
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
+    if (follow_ == Follow::Offset) {
+        worldPosition_ = parent_->position() + localPosition();
+        worldRot_ = localRot();
+        lossyScale_ = localScale();
+        return;
+    }
     if (localPosition() == glm::vec3(0.0f)) {
         // At the parent's origin: the parent's position, without its matrix.
         worldPosition_ = parent_->position();
@@ -112,7 +172,7 @@ void Transform::UpdateWorld() const {
     }
     worldRot_ = parent_->rot() * localRot();
     lossyScale_ = parent_->lossyScale() * localScale();
-    worldDirty_ = false;
+    worldDirty_ = follow_ != Follow::Cached;
 }
 
 void Transform::UpdateMatrix() const {
@@ -131,9 +191,14 @@ void Transform::UpdateMatrix() const {
     local[0] *= scale.x;
     local[1] *= scale.y;
     local[2] *= scale.z;
+    if (parent_ && follow_ == Follow::Offset) {
+        local[3] = glm::vec4(parent_->position() + localPosition(), 1.0f);
+        world_ = local;
+        return;
+    }
     local[3] = glm::vec4(localPosition(), 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    matrixDirty_ = false;
+    matrixDirty_ = parent_ && follow_ != Follow::Cached;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -166,10 +231,18 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
+    if (parent_ && follow_ == Follow::Offset) {
+        SetLocalPosition(p - parent_->position());
+        return;
+    }
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRot(const Rot& r) {
+    if (follow_ == Follow::Offset) {
+        SetLocalRot(r);
+        return;
+    }
     if (parent_ && !parent_->planar()) {
         SetRotation(r.ToQuat());
         return;
@@ -178,10 +251,18 @@ void Transform::SetRot(const Rot& r) {
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    const bool own = !parent_ || follow_ == Follow::Offset;
+    SetLocalRotation(own ? q : glm::inverse(parent_->rotation()) * q);
 }
 
 void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
+    if (follow_ == Follow::Offset) {
+        localPositionRef() = p - parent_->position();
+        localRotRef() = r;
+        spatial_ = false;
+        MarkChanged();
+        return;
+    }
     if (!parent_->planar()) {
         SetPositionAndRotation(p, r.ToQuat());
         return;
@@ -193,7 +274,10 @@ void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    if (parent_) {
+    if (parent_ && follow_ == Follow::Offset) {
+        localPositionRef() = p - parent_->position();
+        SetLocalRotationNoMark(q);
+    } else if (parent_) {
         localPositionRef() = parent_->InverseTransformPoint(p);
         SetLocalRotationNoMark(glm::inverse(parent_->rotation()) * q);
     } else {
@@ -265,18 +349,26 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Rot worldRot = rot();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
-    if (parent_) {
-        auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-        parent_->Rewatch();
-    }
+    if (parent_) Unlink();
     parent_ = parent;
     store_->SetRoot(id_.slot, parent_ == nullptr);
+    NoteFollow();
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->watched_ = true;
+        parent_->RebuildMarks();
     }
-    if (worldPositionStays) {
+    if (worldPositionStays && parent_ && follow_ == Follow::Offset) {
+        // World facing and scale are its own: only the position is relative.
+        localScaleRef() = worldScale;
+        if (wasPlanar) {
+            localRotRef() = worldRot;
+            spatial_ = false;
+        } else {
+            SetLocalRotationNoMark(worldRotation);
+        }
+        localPositionRef() = worldPos - parent_->position();
+    } else if (worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScaleRef() = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
                           glm::sign(parentScale);

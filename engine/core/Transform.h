@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -23,6 +24,14 @@ protected:
 };
 
 enum class Space { Self, World };
+
+// How a child's world values come from its parent's. Cached: kept, and rebuilt when first read
+// after a change up the chain, which marks it. OnRead: the same numbers worked out at every read
+// instead, so that a parent's move costs the child only a mark of its slot (a part that is read
+// once a frame or less, and moves with a creature that moves every frame). Offset: worked out at
+// every read too, the local position an offset from the parent's world position and the local
+// facing and scale the world ones (a label that stays upright over a turning creature).
+enum class Follow : std::uint8_t { Cached, OnRead, Offset };
 
 // Position, rotation and scale of a game object, relative to its parent: a view onto its slot of
 // the scene's TransformStore. A child's world values are cached here and rebuilt lazily after a
@@ -122,6 +131,10 @@ public:
     // Turned about z alone, and so is every ancestor: the Rot is the whole rotation.
     bool planar() const;
 
+    Follow follow() const { return follow_; }
+    // Keeps the local values: an Offset child's world values change with it.
+    void SetFollow(Follow follow);
+
     // Hierarchy. worldPositionStays keeps the world values; otherwise the local values are kept.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -136,6 +149,7 @@ public:
     void AddChangeListener(TransformListener* listener) {
         listeners_.push_back(listener);
         watched_ = true;
+        Remark();
     }
     void RemoveChangeListener(TransformListener* listener);
 
@@ -149,6 +163,17 @@ private:
     }
     // After a change of either list below.
     void Rewatch() { watched_ = !listeners_.empty() || !children_.empty(); }
+    // After a change of follow_, the listeners or the descendants: the parent's marks again.
+    void Remark() {
+        if (parent_) parent_->RebuildMarks();
+    }
+    void RebuildMarks();
+    // Out of the parent's lists.
+    void Unlink();
+    // The store's note of the parent this follows on read.
+    void NoteFollow();
+    // It keeps caches, or others hear of it: a parent's move visits it.
+    bool NeedsVisit() const { return follow_ == Follow::Cached || !listeners_.empty(); }
     void TellOthers();
     void SetChildPositionAndRot(const glm::vec3& p, const Rot& r);
     void UpdateWorld() const;
@@ -165,6 +190,7 @@ private:
     Transform* parent_ = nullptr;
     // A child's world position, rotation and scale, and anyone's world matrix, each rebuilt when
     // first read after a change. A transform whose caches are both stale has stale descendants.
+    // A child that follows on read keeps both stale.
     mutable bool worldDirty_ = true;
     mutable bool matrixDirty_ = true;
     // Set only by a turn out of the plane, which a 2D match never makes.
@@ -172,8 +198,19 @@ private:
     // Someone listens or it has children: a move tells others. Beside the flags, so that a moved
     // leaf's step reads one line of this object.
     bool watched_ = false;
+    Follow follow_ = Follow::Cached;
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;
+    // What a move does to the descendants, depth first: a slot to mark, or a transform to visit
+    // (by index into visits_). Those that follow on read unheard are marked without a visit,
+    // and so are theirs, listed here in their place: a Body's move reads this list alone.
+    struct ChildMark {
+        static constexpr std::uint32_t kNoVisit = UINT32_MAX;
+        std::uint32_t slot;
+        std::uint32_t visit;
+    };
+    std::vector<ChildMark> childMarks_;
+    std::vector<Transform*> visits_;
 
     glm::quat spatialLocal_{1, 0, 0, 0};
 

@@ -23,6 +23,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
         moved_.push_back(0);
         owner_.push_back(nullptr);
         generation_.push_back(1);
+        onReadParent_.push_back(kNoSlot);
         // Room to free every slot, and to list every slot as moved: neither a death nor a move
         // allocates.
         if (free_.capacity() < owner_.capacity()) free_.reserve(owner_.capacity());
@@ -32,6 +33,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
     rot_[slot] = Rot{};
     scale_[slot] = glm::vec3(1.0f);
     root_[slot] = 1;
+    onReadParent_[slot] = kNoSlot;
     owner_[slot] = &owner;
     MarkMoved(slot);
     return TransformId{slot, generation_[slot]};

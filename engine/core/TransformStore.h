@@ -57,6 +57,12 @@ public:
         return root_[slot] ? position_[slot] : ChildWorldPosition(slot);
     }
     void SetRoot(std::uint32_t slot, bool root) { root_[slot] = root ? 1 : 0; }
+    // The parent's slot of a transform that follows its parent on read (Follow::OnRead), else
+    // kNoSlot: its world values are the parent's and its local ones, with no cache to keep, so
+    // the broadphase may work out its circle from these arrays alone.
+    static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+    std::uint32_t onReadParent(std::uint32_t slot) const { return onReadParent_[slot]; }
+    void SetOnReadParent(std::uint32_t slot, std::uint32_t parent) { onReadParent_[slot] = parent; }
 
     // Slots whose world values changed since the last ClearMoved, each once, in the order of their
     // first change: the broadphase catches up with them in one pass.
@@ -84,6 +90,7 @@ private:
     std::vector<std::uint32_t> generation_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> movedList_;
+    std::vector<std::uint32_t> onReadParent_;
 };
 
 }  // namespace engine

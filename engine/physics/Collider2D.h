@@ -21,7 +21,8 @@ class Collider2D : public Component {
 public:
     bool isTrigger = true;
     // The game's component this collider stands for, when it says so (an Item names itself):
-    // whoever finds the collider in a query reaches it without searching the object.
+    // whoever finds the collider in a query reaches it without searching the object. Set once,
+    // as the object is built; a query hands it back beside the collider.
     Component* owner = nullptr;
 
     const glm::vec2& offset() const { return offset_; }

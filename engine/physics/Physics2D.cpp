@@ -13,4 +13,10 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
     return collider.gameObject().scene().physics().Overlap(collider, filter, results);
 }
 
+int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                               std::span<Collider2D*> results, std::span<Component*> owners) {
+    if (!collider.participates()) return 0;
+    return collider.gameObject().scene().physics().Overlap(collider, filter, results, owners);
+}
+
 }  // namespace engine

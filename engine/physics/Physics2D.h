@@ -7,6 +7,7 @@
 namespace engine {
 
 class Collider2D;
+class Component;
 
 // Queries over the colliders of the collider's own scene.
 class Physics2D {
@@ -15,6 +16,11 @@ public:
     // many were written (at most results.size()). Allocates nothing.
     static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results);
+    // The same, with each collider's owner (Collider2D::owner) at the same index of owners (as
+    // long as results), read without visiting the collider. A null owner may be one set since
+    // the collider came: the caller asks the collider then.
+    static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
+                               std::span<Collider2D*> results, std::span<Component*> owners);
 };
 
 }  // namespace engine

@@ -42,22 +42,32 @@ void PhysicsWorld::ForEachOverlap(const Collider2D& self, bool useTriggers, Sink
     const auto selfId = static_cast<std::uint32_t>(self.proxyId_);
     const Circle me = circles_[selfId];
     // The circles first, from the flat list: only a collider that overlaps is visited.
-    auto test = [&](std::uint32_t id) {
-        if (id == selfId) return true;
+    auto overlaps = [&](std::uint32_t id) {
+        if (id == selfId) return false;
         const Circle& other = circles_[id];
         const glm::vec2 d = me.center - other.center;
         const float r = me.radius + other.radius;
-        if (!(d.x * d.x + d.y * d.y <= r * r)) return true;  // NaN-safe
-        if (!other.live) return true;
-        Collider2D* c = proxies_[id].collider;
-        if (!useTriggers && c->isTrigger) return true;
-        return sink(c);
+        return d.x * d.x + d.y * d.y <= r * r;  // NaN-safe
+    };
+    auto take = [&](std::uint32_t id) {
+        if (!circles_[id].live) return true;
+        const Found& found = found_[id];
+        if (!useTriggers && found.collider->isTrigger) return true;
+        return sink(found);
     };
     if (broadphase_ == Broadphase::Tree) {
+        auto test = [&](std::uint32_t id) { return !overlaps(id) || take(id); };
         TreeWalk<decltype(test)> walk{&tree_, &test};
         tree_.Query(&walk, BoundsOf(self));
     } else {
-        grid_.Query(me.center, me.radius, test);
+        // Each overlapping candidate in its first cell only, found from its own circle, which
+        // placed it: no mark to write per candidate.
+        grid_.QueryFirst(me.center, me.radius, [&](std::uint32_t id, const SpatialGrid::Walk& at) {
+            if (!overlaps(id)) return true;
+            const Circle& k = circles_[id];
+            if (!at.First(grid_.LowerCell(k.center, k.radius))) return true;
+            return take(id);
+        });
     }
 }
 
@@ -75,8 +85,9 @@ void PhysicsWorld::Measure(std::uint32_t id) {
         k.center = glm::vec2(store_->position(p.slot));
         k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
     } else {
-        k.center = p.collider->worldCenter();
-        k.radius = p.collider->worldRadius();
+        const Collider2D& c = *found_[id].collider;
+        k.center = c.worldCenter();
+        k.radius = c.worldRadius();
     }
     // A broken transform parks the collider far outside any arena rather than in the broadphase.
     constexpr float kMax = 3.4028235e38f;  // the comparisons fail for NaN too
@@ -105,6 +116,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     if (freeProxies_.empty()) {
         id = static_cast<std::uint32_t>(proxies_.size());
         proxies_.emplace_back();
+        found_.emplace_back();
         circles_.emplace_back();
         // Room to free every proxy: a death releases its colliders without allocating.
         if (freeProxies_.capacity() < proxies_.capacity())
@@ -113,7 +125,7 @@ void PhysicsWorld::Add(Collider2D& c) {
         id = freeProxies_.back();
         freeProxies_.pop_back();
     }
-    proxies_[id].collider = &c;
+    found_[id] = Found{&c, c.owner};
     c.proxyId_ = static_cast<std::int32_t>(id);
     LinkSlot(c);
     Reshape(c);
@@ -178,6 +190,7 @@ void PhysicsWorld::Remove(Collider2D& c) {
             grid_.Remove(id, proxies_[id].cells);
         }
         proxies_[id] = Proxy{};
+        found_[id] = Found{};
         circles_[id] = Circle{};
         freeProxies_.push_back(id);
     }
@@ -193,10 +206,16 @@ void PhysicsWorld::SyncProxy(std::uint32_t id) {
     Proxy& p = proxies_[id];
     const Circle& k = circles_[id];
     if (broadphase_ == Broadphase::Tree) {
-        tree_.MoveProxy(p.collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
+        tree_.MoveProxy(found_[id].collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
     } else if (!grid_.Keeps(k.center, k.radius, p.cells)) {
         grid_.Move(id, k.center, k.radius, p.cells);
     }
+}
+
+bool PhysicsWorld::OnReadAtParent(std::uint32_t slot) const {
+    const std::uint32_t parent = store_->onReadParent(slot);
+    return parent != TransformStore::kNoSlot && store_->isRoot(parent) &&
+           store_->position(slot) == glm::vec3(0.0f);
 }
 
 void PhysicsWorld::SyncMoved() {
@@ -224,6 +243,22 @@ void PhysicsWorld::SyncMoved() {
                 }
                 if (!grid_.Keeps(k.center, k.radius, p.cells))
                     grid_.Move(index, k.center, k.radius, p.cells);
+            } else if (grid && p.atOrigin && OnReadAtParent(slot)) {
+                // A part that follows a root on read at its origin (a creature's circle): the
+                // numbers its world values give, from the arrays.
+                const std::uint32_t parent = store_->onReadParent(slot);
+                const glm::vec3 s = store_->scale(parent) * store_->scale(slot);
+                Circle& k = circles_[index];
+                k.center = glm::vec2(store_->position(parent));
+                k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
+                constexpr float kMax = 3.4028235e38f;
+                if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
+                      std::abs(k.radius) <= kMax)) {
+                    k.center = glm::vec2(1e30f);
+                    k.radius = 0.0f;
+                }
+                if (!grid_.Keeps(k.center, k.radius, p.cells))
+                    grid_.Move(index, k.center, k.radius, p.cells);
             } else {
                 SyncProxy(index);
             }
@@ -234,13 +269,16 @@ void PhysicsWorld::SyncMoved() {
 }
 
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,
-                          std::span<Collider2D*> results) {
+                          std::span<Collider2D*> results, std::span<Component*> owners) {
     SyncMoved();
     if (results.empty()) return 0;
     int count = 0;
     const int capacity = static_cast<int>(results.size());
-    ForEachOverlap(collider, filter.useTriggers, [&](Collider2D* other) {
-        results[static_cast<std::size_t>(count++)] = other;
+    const bool withOwners = owners.size() >= results.size();
+    ForEachOverlap(collider, filter.useTriggers, [&](const Found& other) {
+        const auto at = static_cast<std::size_t>(count++);
+        results[at] = other.collider;
+        if (withOwners) owners[at] = other.owner;
         return count < capacity;
     });
     return count;
@@ -266,6 +304,8 @@ void PhysicsWorld::CollectContacts() {
         // Components came: find who listens now. Between such changes the list holds.
         listening_.clear();
         for (Collider2D* c : colliders_) {
+            // An owner named after the collider came (an Item names itself when it wakes).
+            if (c->proxyId_ >= 0) found_[static_cast<std::size_t>(c->proxyId_)].owner = c->owner;
             RefreshListeners(*c);
             if (!c->listeners_.empty()) listening_.push_back(c);
         }
@@ -273,7 +313,8 @@ void PhysicsWorld::CollectContacts() {
     }
     for (Collider2D* c : listening_) {
         if (!c->participates()) continue;
-        ForEachOverlap(*c, true, [this, c](Collider2D* other) {
+        ForEachOverlap(*c, true, [this, c](const Found& found) {
+            Collider2D* other = found.collider;
             if (!c->isTrigger && !other->isTrigger) return true;  // solid pairs are not triggers
             Collider2D* a = c->serial_ < other->serial_ ? c : other;
             Collider2D* b = a == c ? other : c;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Collider2D;
+class Component;
 struct ContactFilter2D;
 
 // The colliders of one scene in a grid (or Box2D's dynamic AABB tree), used directly: the game
@@ -35,8 +36,10 @@ public:
     void Step();
 
     // Fills results with colliders overlapping the given one (never itself); returns the count.
+    // With owners as long as results, each one's owner (Collider2D::owner) beside it, read from
+    // the broadphase's own list: the caller reaches what it found without visiting a collider.
     int Overlap(const Collider2D& collider, const ContactFilter2D& filter,
-                std::span<Collider2D*> results);
+                std::span<Collider2D*> results, std::span<Component*> owners = {});
 
     std::size_t colliderCount() const { return colliders_.size(); }
 
@@ -65,20 +68,24 @@ private:
         float radius = 0.0f;
         bool live = false;  // enabled, on an active object: participates()
     };
-    // The rest of a collider's entry. What the sync of a moved root needs sits here, so that the
-    // pass over the moved slots reads these lists and the transforms' arrays, not the colliders.
+    // What the sync of a moved root needs, so that the pass over the moved slots reads these
+    // lists and the transforms' arrays, not the colliders: 32 bytes, two to a cache line.
     struct Proxy {
-        Collider2D* collider = nullptr;
         SpatialGrid::CellRange cells;  // grid cells as of the last sync
         std::uint32_t slot = 0;        // its transform's
         std::int32_t nextOnSlot = -1;  // the next collider on the same transform
         float shapeRadius = 0.0f;
         bool atOrigin = true;  // no offset: the centre is the transform's position
     };
+    // What a query hands back: the collider and the owner it names, read together.
+    struct Found {
+        Collider2D* collider = nullptr;
+        Component* owner = nullptr;  // as of the collider's entry or the last refresh
+    };
 
     template <class Sink>
     struct TreeWalk;
-    // Calls sink(other) for each collider overlapping self, until sink returns false.
+    // Calls sink(found) for each collider overlapping self, until sink returns false.
     template <class Sink>
     void ForEachOverlap(const Collider2D& self, bool useTriggers, Sink&& sink);
     b2AABB BoundsOf(const Collider2D& c) const;
@@ -86,6 +93,8 @@ private:
     void SyncProxy(std::uint32_t id);
 
     void SyncMoved();
+    // The slot follows a root on read from the root's origin.
+    bool OnReadAtParent(std::uint32_t slot) const;
     void LinkSlot(Collider2D& collider);
     void UnlinkSlot(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);
@@ -96,6 +105,7 @@ private:
     b2DynamicTree tree_;
     SpatialGrid grid_;
     std::vector<Proxy> proxies_;
+    std::vector<Found> found_;     // by proxy id
     std::vector<Circle> circles_;  // by proxy id
     std::vector<std::uint32_t> freeProxies_;
     std::vector<Collider2D*> colliders_;

@@ -73,6 +73,45 @@ public:
         }
     }
 
+    // Where a QueryFirst walk is: the cell and the lower corner of the touched cells.
+    struct Walk {
+        int x, y, x0, y0;
+        // An id sits in every cell of its range, so the first touched cell of it in the walk is
+        // the one at the larger of the two lower corners; low is the id's (x0, y0).
+        bool First(glm::ivec2 low) const {
+            return std::max(low.x, x0) == x && std::max(low.y, y0) == y;
+        }
+    };
+    // Every id in the touched cells, in Query's order, with each of its cells: visit(id, walk)
+    // keeps what walk.First accepts, and gives the same ids in the same order as Query without
+    // a mark to write per id. It asks for the id's corner only for those it would keep.
+    template <class Visit>
+    void QueryFirst(glm::vec2 center, float radius, Visit&& visit) const {
+        CellRange r = RangeOf(center, radius);
+        if (width_ == 0) return;
+        r.x0 = std::max(r.x0, originX_);
+        r.y0 = std::max(r.y0, originY_);
+        r.x1 = std::min(r.x1, originX_ + width_ - 1);
+        r.y1 = std::min(r.y1, originY_ + height_ - 1);
+        Walk walk{r.x0, r.y0, r.x0, r.y0};
+        for (walk.y = r.y0; walk.y <= r.y1; ++walk.y) {
+            for (walk.x = r.x0; walk.x <= r.x1; ++walk.x) {
+                for (std::uint32_t c = heads_[Index(walk.x, walk.y)]; c != kNone;
+                     c = chunks_[c].next) {
+                    const Chunk& chunk = chunks_[c];
+                    for (std::uint32_t i = 0; i < chunk.count; ++i) {
+                        if (!visit(chunk.ids[i], walk)) return;
+                    }
+                }
+            }
+        }
+    }
+    // The lower corner of RangeOf(center, radius), for QueryFirst.
+    glm::ivec2 LowerCell(glm::vec2 center, float radius) const {
+        const CellRange r = RangeOf(center, radius);
+        return {r.x0, r.y0};
+    }
+
     // Chunks in the pool and those in use, for the tests.
     std::size_t chunkCapacity() const { return chunks_.capacity(); }
     std::size_t chunksInUse() const { return chunks_.size() - freeChunks_.size(); }

@@ -54,8 +54,13 @@ std::string& DeathLine() {
 void Body::Awake() {
     DeathLine();
     overlapResults.fill(nullptr);
+    overlapOwners.fill(nullptr);
     contactFilter = engine::ContactFilter2D::NoFilter();
     if (defendCircleCollider) circleRadius = defendCircleCollider->radius();
+    // Whoever finds the defend circle reaches this Body straight from the search.
+    if (defendCircleCollider && defendCircleCollider->transform().parent() == &transform() &&
+        !defendCircleCollider->owner)
+        defendCircleCollider->owner = this;
     bodyCurrentHealth = bodyOriginalHealth;
     if (denfendCircle) originalDefendCircleScale = denfendCircle->transform().localScale();
     AIManager = GetComponent<BodyAIManager>();
@@ -75,7 +80,12 @@ void Body::Start() {
     } else {
         SetName(replay::PlayerName());
     }
-    // Under the creature from the first frame: the frozen countdown does not move it there.
+    // The parts that only follow the Body are worked out where they are read (drawn, or the
+    // defend circle searched): the Body's moves mark their slots instead of waking each one.
+    for (engine::Transform* child : transform().children())
+        child->SetFollow(engine::Follow::OnRead);
+    if (engine::GameObject* inner = healthInbar.get())
+        inner->transform().SetFollow(engine::Follow::OnRead);
     UpdateNameText();
 }
 
@@ -141,19 +151,20 @@ void Body::Update() {
     } else if (isIdleState && bodyCurrentHealth < 30.0f) {
         SetDefendCircleColor({1.0f, 0.92f, 0.0f, std::max(0.5f, bodyCurrentHealth / 30.0f)});
     }
-    UpdateNameText();
     if (groupStyle == GroupStyle::snakeLine) SnakeLineFollow();
 }
 
 // The name clear of the defend circle's rim, the health bar clear of the name (12 CSS pixels
-// tall on a phone).
+// tall on a phone): offsets from the Body's position, upright however it turns.
 void Body::UpdateNameText() {
-    const glm::vec3 p = transform().position();
-    const engine::Rot identity;
-    if (nameText)
-        nameText->transform().SetPositionAndRot(p + glm::vec3(0.0f, -1.5f, 0.0f), identity);
-    if (engine::GameObject* bar = healthBar.get())
-        bar->transform().SetPositionAndRot(p + glm::vec3(-0.5f, -2.05f, 0.0f), identity);
+    auto place = [this](engine::Transform& t, const glm::vec3& offset) {
+        if (t.parent() != &transform()) return;  // only a part of this Body hangs under it
+        t.SetFollow(engine::Follow::Offset);
+        t.SetLocalPosition(offset);
+        t.SetLocalRot(engine::Rot());
+    };
+    if (nameText) place(nameText->transform(), {0.0f, -1.5f, 0.0f});
+    if (engine::GameObject* bar = healthBar.get()) place(bar->transform(), {-0.5f, -2.05f, 0.0f});
 }
 
 // ---- movement -------------------------------------------------------------------------------
@@ -297,13 +308,15 @@ void Body::StopParticle() {
 bool Body::FindFollower() {
     tempBody = nullptr;
     if (!defendCircleCollider) return true;
-    const int n =
-        engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter, overlapResults);
+    const int n = engine::Physics2D::OverlapCollider(*defendCircleCollider, contactFilter,
+                                                     overlapResults, overlapOwners);
     bool result = true;
     for (int i = 0; i < n; ++i) {
         engine::Collider2D* c = overlapResults[static_cast<std::size_t>(i)];
-        // An Item's collider names it; any other is searched as before.
-        Item* item = c->owner ? c->owner->As<Item>() : c->gameObject().GetComponent<Item>();
+        // An Item's collider names it, a defend circle its Body; any other is searched as before.
+        engine::Component* named = overlapOwners[static_cast<std::size_t>(i)];
+        if (!named) named = c->owner;
+        Item* item = named ? named->As<Item>() : c->gameObject().GetComponent<Item>();
         if (item) {
             tempItem = item;
             Body* owner = item->followedBody();
@@ -318,9 +331,13 @@ bool Body::FindFollower() {
             }
             continue;
         }
-        engine::Transform* parent = c->transform().parent();
-        if (!parent) continue;
-        if (Body* other = parent->gameObject().GetComponent<Body>()) {
+        Body* other = named ? named->As<Body>() : nullptr;
+        if (!other) {
+            engine::Transform* parent = c->transform().parent();
+            if (!parent) continue;
+            other = parent->gameObject().GetComponent<Body>();
+        }
+        if (other) {
             tempBody = other;
             // A Body already dying this frame is still a touch; ChangeHealth ignores the hit.
             other->ChangeHealth(-(damage * engine::Time::deltaTime), this);

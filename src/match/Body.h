@@ -51,6 +51,8 @@ public:
     FlockManager* flockManager = nullptr;
 
     std::array<engine::Collider2D*, kOverlapSlots> overlapResults{};
+    // Each result's owner: an Item, or the Body whose defend circle it is.
+    std::array<engine::Component*, kOverlapSlots> overlapOwners{};
     engine::ContactFilter2D contactFilter;
     bool isAI = false;
     bool isMyBody = false;

@@ -215,11 +215,13 @@ glm::vec3 BodyAIManager::FindItem() {
     const std::uint32_t* slots = map ? map->itemSlots().data() : nullptr;
     const std::size_t swept = map ? std::min(n, map->itemSlots().size()) : 0;
     const engine::TransformStore& store = transform().store();
+    // The list of Items is read only for a candidate: the sweep streams the slots and positions.
     for (std::size_t i = 0; i < n; ++i) {
-        const Item& item = *map->itemList[i];
-        const float d2 =
-            GetDistance(i < swept ? store.WorldPosition(slots[i]) : item.transform().position(), p);
+        const float d2 = GetDistance(
+            i < swept ? store.WorldPosition(slots[i]) : map->itemList[i]->transform().position(),
+            p);
         if (!(d2 < best && d2 < maxFindDistance)) continue;
+        const Item& item = *map->itemList[i];
         if (item.hasFollowed() || item.followedBody()) continue;
         best = d2;
         idx = static_cast<int>(i);

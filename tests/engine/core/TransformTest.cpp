@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../TestEngine.h"
@@ -130,6 +131,76 @@ TEST_F(TransformTest, ListenersHearOwnChangesAndParentChangesAfterARead) {
     EXPECT_EQ(counter.heard, 3);
     ExpectNear(child.position(), {0, 2, 0});
     child.RemoveChangeListener(&counter);
+}
+
+// A child that follows on read gives the numbers a cached one gives, bit for bit, after any move
+// of its parent; an offset child hangs at the parent's position, upright and unscaled by it. A
+// parent's move marks their slots for the broadphase, and what hangs under them stays fresh.
+TEST_F(TransformTest, ChildrenFollowingOnReadMatchTheCachedOnes) {
+    struct Counter final : TransformListener {
+        int heard = 0;
+        void OnTransformChanged() override { ++heard; }
+    } counter;
+    Transform& parent = Make("p");
+    Transform& cached = Make("c", &parent);
+    Transform& onRead = Make("r", &parent);
+    Transform& offset = Make("o", &parent);
+    Transform& underRead = Make("rr", &onRead);    // cached, under an on-read child
+    Transform& underOffset = Make("oo", &offset);  // on read, under an offset child
+    onRead.SetFollow(Follow::OnRead);
+    offset.SetFollow(Follow::Offset);
+    underOffset.SetFollow(Follow::OnRead);
+    onRead.AddChangeListener(&counter);
+    for (Transform* t : {&cached, &onRead}) {
+        t->SetLocalPosition({0.5f, -1.25f, 0});
+        t->SetLocalEulerZ(33);
+        t->SetLocalScale({1.5f, 0.75f, 1});
+    }
+    offset.SetLocalPosition({-0.5f, -2.05f, 0});
+    underRead.SetLocalPosition({1, 1, 0});
+    underOffset.SetLocalScale({0.3f, 0.16f, 1});
+    const glm::vec3 steps[] = {{3, -2, 0}, {3.1f, -1.7f, 0}, {-40.3f, 12.9f, 0}};
+    for (int i = 0; i < 3; ++i) {
+        scene->transforms().ClearMoved();
+        counter.heard = 0;
+        parent.SetPositionAndRot(steps[i], Rot::FromDegrees(17.0f + 71.0f * static_cast<float>(i)));
+        if (i == 2) parent.SetLocalScale({2, 2, 1});
+        EXPECT_GE(counter.heard, 1) << "a listener on a child that follows on read hears";
+        for (const Transform* t : {&onRead, &offset, &underOffset}) {
+            const auto moved = scene->transforms().moved();
+            EXPECT_NE(std::find(moved.begin(), moved.end(), t->slot()), moved.end())
+                << t->gameObject().name << " marked at step " << i;
+        }
+        EXPECT_EQ(onRead.position(), cached.position());
+        EXPECT_EQ(onRead.rot().c, cached.rot().c);
+        EXPECT_EQ(onRead.rot().s, cached.rot().s);
+        EXPECT_EQ(onRead.lossyScale(), cached.lossyScale());
+        EXPECT_EQ(onRead.localToWorldMatrix(), cached.localToWorldMatrix());
+        ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+        EXPECT_EQ(offset.position(), parent.position() + glm::vec3(-0.5f, -2.05f, 0));
+        EXPECT_EQ(offset.eulerZ(), 0.0f);
+        EXPECT_EQ(offset.lossyScale(), glm::vec3(1));
+        EXPECT_EQ(glm::vec3(underOffset.localToWorldMatrix()[3]), offset.position());
+        EXPECT_EQ(underOffset.lossyScale(), glm::vec3(0.3f, 0.16f, 1));
+    }
+    // Placed in world terms, an offset child keeps them through its parent's turn and a move.
+    offset.SetPositionAndRot({5, 5, 0}, Rot::FromDegrees(90));
+    ExpectNear(offset.position(), {5, 5, 0});
+    parent.SetEulerZ(200);
+    ExpectNear(offset.position(), {5, 5, 0});
+    EXPECT_NEAR(offset.eulerZ(), 90, kEps);
+    offset.SetParent(&cached, true);
+    ExpectNear(offset.position(), {5, 5, 0});
+    EXPECT_NEAR(offset.eulerZ(), 90, kEps);
+    ExpectNear(offset.lossyScale(), {1, 1, 1});
+    // Unheard, the on-read child is marked from its parent's list, and its cached child is
+    // visited from there.
+    onRead.RemoveChangeListener(&counter);
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+    parent.SetPositionAndRot({7, 7, 0}, Rot::FromDegrees(5));
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+    parent.SetPositionAndRot({-7, 2, 0}, Rot::FromDegrees(95));
+    ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -75,18 +76,41 @@ TEST_P(PhysicsTest, TouchingCirclesOverlapAndAChildColliderIsFound) {
     EXPECT_EQ(Query(circle), 2);
 }
 
+// The same for a child that keeps its world values and one that follows its parent on read (the
+// broadphase works out the latter's circle from the transforms' arrays while it sits at the
+// parent's origin, and through the transform once it does not or its parent has a parent).
 TEST_P(PhysicsTest, WorldScaleChangesTheRadiusAndMovesAreSeenAtOnce) {
-    GameObject& parent = scene->CreateObject("parent");
-    CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
-    CircleCollider2D& other = Circle("other", {3, 0}, 0.5f);
-    EXPECT_EQ(Query(c), 0);
-    parent.transform().SetLocalScale({3, 3, 1});
-    EXPECT_FLOAT_EQ(c.worldRadius(), 3.0f);
-    EXPECT_EQ(Query(c), 1);
-    other.transform().SetPosition({20, 0, 0});  // no frame in between
-    EXPECT_EQ(Query(c), 0);
-    parent.transform().SetPosition({19, 0, 0});
-    EXPECT_EQ(Query(c), 1);
+    for (Follow follow : {Follow::Cached, Follow::OnRead}) {
+        SCOPED_TRACE(static_cast<int>(follow));
+        GameObject& parent = scene->CreateObject("parent");
+        parent.transform().SetPosition({-50, 0, 0});
+        CircleCollider2D& c = Circle("child", {0, 0}, 1.0f, &parent.transform());
+        c.transform().SetFollow(follow);
+        CircleCollider2D& other = Circle("other", {-47, 0}, 0.5f);
+        EXPECT_EQ(Query(c), 0);
+        parent.transform().SetLocalScale({3, 3, 1});
+        EXPECT_FLOAT_EQ(c.worldRadius(), 3.0f);
+        EXPECT_EQ(Query(c), 1);
+        other.transform().SetPosition({-30, 0, 0});  // no frame in between
+        EXPECT_EQ(Query(c), 0);
+        parent.transform().SetPosition({-31, 0, 0});
+        EXPECT_EQ(Query(c), 1);
+        c.transform().SetLocalScale({0.5f, 0.5f, 1});  // its own scale times the parent's
+        parent.transform().SetPosition({-32.5f, 0, 0});
+        EXPECT_EQ(Query(c), 0);
+        c.transform().SetLocalPosition({1, 0, 0});  // off the origin: scaled by the parent
+        EXPECT_EQ(Query(c), 1);
+        GameObject& top = scene->CreateObject("top");
+        parent.transform().SetParent(&top.transform(), true);  // no longer a root
+        top.transform().SetPosition({-10, 0, 0});
+        EXPECT_EQ(Query(c), 0);
+        c.transform().SetLocalPosition({0, 0, 0});
+        top.transform().SetPosition({1.5f, 0, 0});  // the parent at -31
+        EXPECT_EQ(Query(c), 1);
+        Destroy(top);
+        Destroy(other.gameObject());
+        Frames(1);
+    }
 }
 
 TEST_P(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
@@ -128,6 +152,41 @@ TEST_P(PhysicsTest, AListenerAddedAfterItsColliderHearsTheOverlap) {
     Contacts& contacts = listenerCircle.gameObject().AddComponent<Contacts>();
     Frames(1);
     EXPECT_EQ(contacts.events, (std::vector<std::string>{"enter other"}));
+}
+
+// Owners come beside their colliders, in the same order as a query without them. One named
+// after its collider came is handed back once components change (or as none before: the caller
+// asks the collider then); a freed and reused entry names nobody it used to.
+TEST_P(PhysicsTest, AQueryHandsBackEachOwnerBesideItsCollider) {
+    CircleCollider2D& self = Circle("self", {0, 0}, 1.0f);
+    std::vector<Component*> named;
+    for (int i = 0; i < 6; ++i) {
+        CircleCollider2D& c = Circle("near", {0.3f * static_cast<float>(i), 0}, 0.5f);
+        c.owner = i % 2 == 0 ? &c.gameObject().AddComponent<Contacts>() : nullptr;
+        named.push_back(c.owner);
+    }
+    CircleCollider2D& gone = Circle("gone", {0, 0.2f}, 0.5f);
+    gone.owner = &gone;
+    Frames(1);
+    Destroy(gone.gameObject());
+    Frames(1);
+    Circle("late", {0, -0.2f}, 0.5f);  // may take the freed entry, named by nobody
+    std::array<Component*, 10> owners{};
+    owners.fill(&self);
+    const int n = Physics2D::OverlapCollider(self, ContactFilter2D::NoFilter(), buffer, owners);
+    const std::array<Collider2D*, 10> found = buffer;
+    ASSERT_EQ(Query(self), n);
+    ASSERT_EQ(n, 7);
+    for (int i = 0; i < n; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(found[at], buffer[at]) << "same order at " << i;
+        EXPECT_EQ(owners[at], found[at]->owner) << found[at]->gameObject().name << " at " << i;
+    }
+    for (Component* owner : named) {
+        if (owner) {
+            EXPECT_NE(std::find(owners.begin(), owners.end(), owner), owners.end());
+        }
+    }
 }
 
 TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {

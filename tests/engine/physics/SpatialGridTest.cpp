@@ -81,6 +81,13 @@ TEST(SpatialGridTest, QueriesMatchThePlainModelThroughMovesAndRemovals) {
                 return true;
             });
             ASSERT_EQ(seen, model.Query(grid.RangeOf(q, 2.0f))) << "step " << step;
+            // Without marks, from each id's lower corner: the same ids in the same order.
+            std::vector<std::uint32_t> first;
+            grid.QueryFirst(q, 2.0f, [&](std::uint32_t v, const SpatialGrid::Walk& walk) {
+                if (walk.First({ranges[v].x0, ranges[v].y0})) first.push_back(v);
+                return true;
+            });
+            ASSERT_EQ(first, seen) << "step " << step;
         }
     }
 }
