@@ -41,6 +41,13 @@ inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
     return Agent::Normalise(position - predator) * maxSpeed - velocity;
 }
 
+// A follower that is another object's child: rare, and kept off the sweep's hot path, so that
+// the sweep's values stay in registers.
+[[gnu::cold, gnu::noinline]] glm::vec3 ChildPosition(const engine::TransformStore& store,
+                                                     std::uint32_t slot) {
+    return store.WorldPosition(slot);
+}
+
 }  // namespace
 
 void ItemSteering::Flock(std::size_t i, float dt) {
@@ -91,8 +98,11 @@ void ItemSteering::CountProtection(std::size_t i, float dt) {
     }
 }
 
-glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& self,
+glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
                                    const engine::TransformStore& store) const {
+    // In hand: the sweep's calls out (a child's world position) could otherwise make the
+    // compiler read it again for every follower.
+    const glm::vec3 self = position;
     glm::vec3 sum(0.0f);
     const State& s = state[i];
     Body* body = s.followed.get();
@@ -112,7 +122,7 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& self,
     const std::size_t n = std::min(list.size(), body->followerSlots().size());
     // One follower's push, summed in list order; inlined into both sweeps below.
     auto push = [&](std::uint32_t other) __attribute__((always_inline)) {
-        const glm::vec3 p = roots[other] ? positions[other] : store.WorldPosition(other);
+        const glm::vec3 p = roots[other] ? positions[other] : ChildPosition(store, other);
         const glm::vec3 d = p - self;
         // Most followers are far: a squared test with margin skips the root, the exact length
         // decides.
