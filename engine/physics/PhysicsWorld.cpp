@@ -218,6 +218,21 @@ bool PhysicsWorld::OnReadAtParent(std::uint32_t slot) const {
            store_->position(slot) == glm::vec3(0.0f);
 }
 
+inline void PhysicsWorld::PlaceAtOrigin(std::uint32_t index, const glm::vec3& position,
+                                        const glm::vec3& scale) {
+    Proxy& p = proxies_[index];
+    Circle& k = circles_[index];
+    k.center = glm::vec2(position);
+    k.radius = p.shapeRadius * std::max(std::abs(scale.x), std::abs(scale.y));
+    constexpr float kMax = 3.4028235e38f;
+    if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
+          std::abs(k.radius) <= kMax)) {
+        k.center = glm::vec2(1e30f);
+        k.radius = 0.0f;
+    }
+    if (!grid_.Keeps(k.center, k.radius, p.cells)) grid_.Move(index, k.center, k.radius, p.cells);
+}
+
 void PhysicsWorld::SyncMoved() {
     if (!store_) return;
     const bool grid = broadphase_ == Broadphase::Grid;
@@ -231,34 +246,13 @@ void PhysicsWorld::SyncMoved() {
             if (grid && p.atOrigin && store_->isRoot(slot)) {
                 // Most moves: a root's circle, as Measure and SyncProxy take it, without the
                 // calls.
-                Circle& k = circles_[index];
-                const glm::vec3& s = store_->scale(slot);
-                k.center = glm::vec2(store_->position(slot));
-                k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
-                constexpr float kMax = 3.4028235e38f;
-                if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
-                      std::abs(k.radius) <= kMax)) {
-                    k.center = glm::vec2(1e30f);
-                    k.radius = 0.0f;
-                }
-                if (!grid_.Keeps(k.center, k.radius, p.cells))
-                    grid_.Move(index, k.center, k.radius, p.cells);
+                PlaceAtOrigin(index, store_->position(slot), store_->scale(slot));
             } else if (grid && p.atOrigin && OnReadAtParent(slot)) {
                 // A part that follows a root on read at its origin (a creature's circle): the
                 // numbers its world values give, from the arrays.
                 const std::uint32_t parent = store_->onReadParent(slot);
-                const glm::vec3 s = store_->scale(parent) * store_->scale(slot);
-                Circle& k = circles_[index];
-                k.center = glm::vec2(store_->position(parent));
-                k.radius = p.shapeRadius * std::max(std::abs(s.x), std::abs(s.y));
-                constexpr float kMax = 3.4028235e38f;
-                if (!(std::abs(k.center.x) <= kMax && std::abs(k.center.y) <= kMax &&
-                      std::abs(k.radius) <= kMax)) {
-                    k.center = glm::vec2(1e30f);
-                    k.radius = 0.0f;
-                }
-                if (!grid_.Keeps(k.center, k.radius, p.cells))
-                    grid_.Move(index, k.center, k.radius, p.cells);
+                PlaceAtOrigin(index, store_->position(parent),
+                              store_->scale(parent) * store_->scale(slot));
             } else {
                 SyncProxy(index);
             }

@@ -95,6 +95,9 @@ private:
     void SyncMoved();
     // The slot follows a root on read from the root's origin.
     bool OnReadAtParent(std::uint32_t slot) const;
+    // A collider at its object's origin: its circle at that point, scaled, as Measure and
+    // SyncProxy take it, moved in the grid if it left its cells.
+    void PlaceAtOrigin(std::uint32_t index, const glm::vec3& position, const glm::vec3& scale);
     void LinkSlot(Collider2D& collider);
     void UnlinkSlot(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);

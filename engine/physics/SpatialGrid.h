@@ -51,12 +51,8 @@ public:
     // returns false.
     template <class Visit>
     void Query(glm::vec2 center, float radius, Visit&& visit) {
-        CellRange r = RangeOf(center, radius);
-        if (width_ == 0) return;
-        r.x0 = std::max(r.x0, originX_);
-        r.y0 = std::max(r.y0, originY_);
-        r.x1 = std::min(r.x1, originX_ + width_ - 1);
-        r.y1 = std::min(r.y1, originY_ + height_ - 1);
+        CellRange r;
+        if (!Touched(center, radius, r)) return;
         const std::uint32_t mark = ++queryMark_;
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
@@ -73,6 +69,17 @@ public:
         }
     }
 
+    // The cells a circle touches, within the grid's; false when the grid has none yet.
+    bool Touched(glm::vec2 center, float radius, CellRange& r) const {
+        r = RangeOf(center, radius);
+        if (width_ == 0) return false;
+        r.x0 = std::max(r.x0, originX_);
+        r.y0 = std::max(r.y0, originY_);
+        r.x1 = std::min(r.x1, originX_ + width_ - 1);
+        r.y1 = std::min(r.y1, originY_ + height_ - 1);
+        return true;
+    }
+
     // Where a QueryFirst walk is: the cell and the lower corner of the touched cells.
     struct Walk {
         int x, y, x0, y0;
@@ -87,12 +94,8 @@ public:
     // a mark to write per id. It asks for the id's corner only for those it would keep.
     template <class Visit>
     void QueryFirst(glm::vec2 center, float radius, Visit&& visit) const {
-        CellRange r = RangeOf(center, radius);
-        if (width_ == 0) return;
-        r.x0 = std::max(r.x0, originX_);
-        r.y0 = std::max(r.y0, originY_);
-        r.x1 = std::min(r.x1, originX_ + width_ - 1);
-        r.y1 = std::min(r.y1, originY_ + height_ - 1);
+        CellRange r;
+        if (!Touched(center, radius, r)) return;
         Walk walk{r.x0, r.y0, r.x0, r.y0};
         for (walk.y = r.y0; walk.y <= r.y1; ++walk.y) {
             for (walk.x = r.x0; walk.x <= r.x1; ++walk.x) {
