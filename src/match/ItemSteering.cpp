@@ -10,14 +10,15 @@
 
 void ItemSteering::Reserve(std::size_t n) {
     flags.reserve(n);
+    slots.reserve(n);
     state.reserve(n);
     items.reserve(n);
 }
 
 std::size_t ItemSteering::Add(Item& item, const Entry& entry) {
     flags.push_back(entry.flags);
+    slots.push_back(item.transform().slot());
     state.push_back(entry.state);
-    state.back().slot = item.transform().slot();
     items.push_back(&item);
     store_ = &item.transform().store();
     return items.size() - 1;
@@ -53,7 +54,7 @@ inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
 void ItemSteering::Flock(std::size_t i, float dt) {
     engine::TransformStore& store = *store_;
     State& s = state[i];
-    engine::Transform& t = *store.owner(s.slot);
+    engine::Transform& t = *store.owner(slots[i]);
     glm::vec3 position = t.position();
     glm::vec3 force(0.0f);
     const Tuning& k = s.tuning;
@@ -116,7 +117,7 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
     // the scene's position array instead of a visit to every follower's object. Nothing changes
     // either list during the sweep.
     const std::vector<Item*>& list = body->ItemList;
-    const std::uint32_t* slots = body->followerSlots().data();
+    const std::uint32_t* followers = body->followerSlots().data();
     const glm::vec3* positions = store.positions();
     const std::uint8_t* roots = store.roots();
     const std::size_t n = std::min(list.size(), body->followerSlots().size());
@@ -134,15 +135,15 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
     // what the sweep reads anyway: the link to the Body (the same as the followed one, which is
     // live) and the slot at that index (a live transform's own).
     const std::size_t at = s.listedAt;
-    if (s.listedIn.SameLink(s.followed) && at < n && slots[at] == s.slot) {
+    if (s.listedIn.SameLink(s.followed) && at < n && followers[at] == slots[i]) {
         for (std::size_t k = 0; k < at; ++k)
-            push(slots[k]);
+            push(followers[k]);
         for (std::size_t k = at + 1; k < n; ++k)
-            push(slots[k]);
+            push(followers[k]);
     } else {
         const Item* me = items[i];
         for (std::size_t k = 0; k < n; ++k) {
-            if (list[k] && list[k] != me) push(slots[k]);
+            if (list[k] && list[k] != me) push(followers[k]);
         }
     }
     return sum;

@@ -45,7 +45,6 @@ public:
         glm::vec3 velocity{0.0f};
         glm::vec3 direction{0.0f};
         float protectTime = 1.0f;
-        std::uint32_t slot = 0;  // its transform's
         Tuning tuning;
         // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
         std::uint32_t listedAt = 0;
@@ -86,8 +85,10 @@ public:
     glm::vec3 Separation(std::size_t i, const glm::vec3& self,
                          const engine::TransformStore& store) const;
 
-    // Index for index: the flags, which every step tests, side by side; the rest per Item.
+    // Index for index: the flags, which every step tests, and each Item's transform slot, which
+    // the searches over all Items sweep, side by side; the rest per Item.
     std::vector<std::uint8_t> flags;
+    std::vector<std::uint32_t> slots;
     std::vector<State> state;
     std::vector<Item*> items;
 

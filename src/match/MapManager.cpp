@@ -65,7 +65,6 @@ void MapManager::Start() {
     EnsurePlayerNames();
     // Every list at its full size up front: deaths and captures mid-match allocate nothing.
     itemList.reserve(static_cast<std::size_t>(std::max(GameData::itemCount, 0)));
-    itemSlots_.reserve(itemList.capacity());
     itemSteering_.Reserve(itemList.capacity());
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
@@ -147,7 +146,6 @@ void MapManager::CreateRandomItem() {
     AddItemTurn(itemList.size());
     item->ListIn(*this, itemList.size());
     itemList.push_back(item);
-    itemSlots_.push_back(item->transform().slot());
     item->transform().SetLocalScale(glm::vec3(0.4f));
     item->SetSkin("js" + std::to_string(engine::Random::Range(1, 11)));
 }

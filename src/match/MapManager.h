@@ -95,7 +95,7 @@ public:
 
     // Each Item's transform slot, index for index with itemList: searches over all Items sweep
     // the scene's positions through it.
-    const std::vector<std::uint32_t>& itemSlots() const { return itemSlots_; }
+    const std::vector<std::uint32_t>& itemSlots() const { return itemSteering_.slots; }
     // The Items' steering state, index for index with itemList: the match step sweeps it.
     ItemSteering& itemSteering() { return itemSteering_; }
 
@@ -141,7 +141,6 @@ private:
     Beat counter_;
     int aiCreated_ = 0;
     int bodiesCreated_ = 0;
-    std::vector<std::uint32_t> itemSlots_;
     ItemSteering itemSteering_;
     std::vector<std::uint32_t> sortKeys_;  // the ranking sort's follower counts
 };
