@@ -5,7 +5,6 @@
 
 #include "engine/core/Trig.h"
 #include "src/match/BodyAIManager.h"
-#include "src/match/ExchangeSort.h"
 
 namespace kernel {
 
@@ -65,6 +64,7 @@ void World::Prepare() {
     bodyStamp_.assign(bx.size(), 0);
     dead_.reserve(bx.size());
     sortKeys_.reserve(bx.size());
+    sorter_.Reserve(bx.size());
     for (auto& list : followers)
         list.reserve(std::min<std::size_t>(ix.size(), 256));
     itemsMoved_ = true;
@@ -124,7 +124,7 @@ void World::SortBodies() {
     for (std::int32_t b : bodyList)
         sortKeys_.push_back(
             static_cast<std::uint32_t>(followers[static_cast<std::size_t>(b)].size()));
-    ExchangeSortDescending(sortKeys_.data(), bodyList.data(), bodyList.size());
+    sorter_.SortDescending(sortKeys_.data(), bodyList.data(), bodyList.size());
 }
 
 // ---- the player's steering ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "src/match/ExchangeSort.h"
 
 namespace kernel {
 
@@ -160,6 +161,7 @@ private:
     double sinceTick_ = 0, sinceRank_ = 0;
     std::vector<std::int32_t> dead_;
     std::vector<std::uint32_t> sortKeys_;  // SortBodies' follower counts
+    ExchangeSorter<std::uint32_t> sorter_;
 };
 
 }  // namespace kernel

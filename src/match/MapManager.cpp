@@ -14,7 +14,6 @@
 #include "src/match/Body.h"
 #include "src/match/BodyAIManager.h"
 #include "src/match/CameraControl.h"
-#include "src/match/ExchangeSort.h"
 #include "src/match/FlockManager.h"
 #include "src/match/Item.h"
 #include "src/match/MatchInput.h"
@@ -69,6 +68,7 @@ void MapManager::Start() {
     gameBodyList.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     deathBodyInfo.reserve(static_cast<std::size_t>(std::max(GameData::aiCount, 0)) + 1);
     sortKeys_.reserve(gameBodyList.capacity());
+    sorter_.Reserve(gameBodyList.capacity());
     events.Reserve(gameBodyList.capacity(), Body::kOverlapSlots);
     // A Body's turn, and one for each run of Items between them.
     turns_.reserve(gameBodyList.capacity() + 2);
@@ -219,7 +219,7 @@ void MapManager::SortBodiesByItemCount() {
     counts.clear();
     for (Body* body : gameBodyList)
         counts.push_back(static_cast<std::uint32_t>(body->ItemList.size()));
-    ExchangeSortDescending(counts.data(), gameBodyList.data(), gameBodyList.size());
+    sorter_.SortDescending(counts.data(), gameBodyList.data(), gameBodyList.size());
 }
 
 // ---- the step -------------------------------------------------------------------------------

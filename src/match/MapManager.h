@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "src/match/BodyInfo.h"
+#include "src/match/ExchangeSort.h"
 #include "src/match/ItemSteering.h"
 #include "src/match/MatchEvents.h"
 #include "src/match/MatchState.h"
@@ -143,6 +144,7 @@ private:
     int bodiesCreated_ = 0;
     ItemSteering itemSteering_;
     std::vector<std::uint32_t> sortKeys_;  // the ranking sort's follower counts
+    ExchangeSorter<std::uint32_t> sorter_;
 };
 
 // The match step's place in the frame. Added after the components that write the player's intent
