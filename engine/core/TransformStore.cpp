@@ -20,7 +20,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
         rot_.emplace_back();
         scale_.emplace_back();
         root_.push_back(1);
-        moved_.push_back(0);
+        moved_.push_back(kUntracked);
         owner_.push_back(nullptr);
         generation_.push_back(1);
         onReadParent_.push_back(kNoSlot);
@@ -35,7 +35,9 @@ TransformId TransformStore::Acquire(Transform& owner) {
     root_[slot] = 1;
     onReadParent_[slot] = kNoSlot;
     owner_[slot] = &owner;
-    MarkMoved(slot);
+    // A reused slot may still stand in the moved list (its readers skip it): only its tracking
+    // starts over.
+    moved_[slot] |= kUntracked;
     return TransformId{slot, generation_[slot]};
 }
 

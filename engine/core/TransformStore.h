@@ -65,18 +65,27 @@ public:
     void SetOnReadParent(std::uint32_t slot, std::uint32_t parent) { onReadParent_[slot] = parent; }
 
     // Slots whose world values changed since the last ClearMoved, each once, in the order of their
-    // first change: the broadphase catches up with them in one pass.
+    // first change: the broadphase catches up with them in one pass. Only tracked slots are
+    // listed (the broadphase tracks those that hold a collider): most transforms, a label or a
+    // bar, have no reader of their moves, and a crowd's move would list them all.
     void MarkMoved(std::uint32_t slot) {
-        if (moved_[slot]) return;
-        moved_[slot] = 1;
+        if (moved_[slot]) return;  // listed already, or untracked
+        moved_[slot] = kMarked;
         movedList_.push_back(slot);
     }
     std::span<const std::uint32_t> moved() const { return movedList_; }
     void ClearMoved() {
         for (std::uint32_t slot : movedList_)
-            moved_[slot] = 0;
+            moved_[slot] &= static_cast<std::uint8_t>(~kMarked);
         movedList_.clear();
     }
+    // A newly acquired slot is untracked. Tracking starts with the next move: whoever tracks a
+    // slot takes its values as they stand when it starts.
+    void SetTracked(std::uint32_t slot, bool tracked) {
+        moved_[slot] = static_cast<std::uint8_t>(tracked ? (moved_[slot] & ~kUntracked)
+                                                         : (moved_[slot] | kUntracked));
+    }
+    bool tracked(std::uint32_t slot) const { return (moved_[slot] & kUntracked) == 0; }
 
 private:
     glm::vec3 ChildWorldPosition(std::uint32_t slot) const;
@@ -85,6 +94,8 @@ private:
     std::vector<Rot> rot_;
     std::vector<glm::vec3> scale_;
     std::vector<std::uint8_t> root_;
+    // Per slot: kMarked while in the moved list, kUntracked while nobody reads its moves.
+    static constexpr std::uint8_t kMarked = 1, kUntracked = 2;
     std::vector<std::uint8_t> moved_;
     std::vector<Transform*> owner_;
     std::vector<std::uint32_t> generation_;

@@ -154,6 +154,7 @@ void PhysicsWorld::LinkSlot(Collider2D& c) {
     p.slot = slot;
     p.nextOnSlot = slotProxy_[slot];
     slotProxy_[slot] = c.proxyId_;
+    store.SetTracked(slot, true);
 }
 
 void PhysicsWorld::SetLive(Collider2D& c, bool live) {
@@ -177,6 +178,7 @@ void PhysicsWorld::UnlinkSlot(Collider2D& c) {
             break;
         }
     }
+    if (slotProxy_[slot] < 0) c.transform().store().SetTracked(slot, false);
 }
 
 void PhysicsWorld::Remove(Collider2D& c) {

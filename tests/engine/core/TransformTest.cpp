@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../TestEngine.h"
 #include "engine/core/GameObject.h"
@@ -159,6 +160,8 @@ TEST_F(TransformTest, ChildrenFollowingOnReadMatchTheCachedOnes) {
     offset.SetLocalPosition({-0.5f, -2.05f, 0});
     underRead.SetLocalPosition({1, 1, 0});
     underOffset.SetLocalScale({0.3f, 0.16f, 1});
+    for (const Transform* t : {&onRead, &offset, &underOffset})
+        scene->transforms().SetTracked(t->slot(), true);
     const glm::vec3 steps[] = {{3, -2, 0}, {3.1f, -1.7f, 0}, {-40.3f, 12.9f, 0}};
     for (int i = 0; i < 3; ++i) {
         scene->transforms().ClearMoved();
@@ -201,6 +204,50 @@ TEST_F(TransformTest, ChildrenFollowingOnReadMatchTheCachedOnes) {
     ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
     parent.SetPositionAndRot({-7, 2, 0}, Rot::FromDegrees(95));
     ExpectNear(underRead.position(), onRead.TransformPoint({1, 1, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// Only tracked slots are listed, each once, in the order of their first move; a slot taken over
+// by a new object starts untracked, though its old entry may still stand in the list.
+TEST_F(TransformTest, OnlyTrackedSlotsAreListedAsMoved) {
+    TransformStore& store = scene->transforms();
+    Transform& parent = Make("p");
+    Transform& tracked = Make("t", &parent);
+    Transform& label = Make("l", &parent);  // nobody reads its moves
+    tracked.SetFollow(Follow::OnRead);
+    label.SetFollow(Follow::OnRead);
+    store.SetTracked(tracked.slot(), true);
+    store.SetTracked(parent.slot(), true);
+    auto listed = [&store] {
+        return std::vector<std::uint32_t>(store.moved().begin(), store.moved().end());
+    };
+    store.ClearMoved();
+    parent.SetPosition({1, 2, 0});
+    label.SetLocalPosition({0, -1, 0});
+    parent.SetPosition({2, 2, 0});
+    EXPECT_EQ(listed(), (std::vector<std::uint32_t>{parent.slot(), tracked.slot()}));
+
+    store.ClearMoved();
+    store.SetTracked(parent.slot(), false);
+    parent.SetPosition({3, 2, 0});
+    EXPECT_EQ(listed(), std::vector<std::uint32_t>{tracked.slot()});
+
+    // Released while listed, and taken again before the list is cleared.
+    const std::uint32_t slot = tracked.slot();
+    scene->Destroy(tracked.gameObject());
+    scene->FlushDestroyed();
+    Transform& next = Make("n");
+    ASSERT_EQ(next.slot(), slot);
+    EXPECT_FALSE(store.tracked(slot));
+    store.ClearMoved();
+    next.SetPosition({5, 5, 0});
+    EXPECT_TRUE(listed().empty());
+    store.SetTracked(slot, true);
+    next.SetPosition({6, 5, 0});
+    EXPECT_EQ(listed(), std::vector<std::uint32_t>{slot});
 }
 
 }  // namespace
