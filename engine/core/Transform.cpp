@@ -120,7 +120,7 @@ void Transform::TellOthers() {
         if (child->follow_ != Follow::Cached) {
             store_->MarkMoved(mark.slot);
             child->TellOthers();
-        } else if (!child->worldDirty_ || !child->matrixDirty_) {
+        } else if (!child->worldDirty_ || !child->matrixDirty()) {
             child->MarkChanged();
         }
     }
@@ -142,7 +142,7 @@ void Transform::SetFollow(Follow follow) {
 
 bool Transform::planar() const {
     for (const Transform* t = this; t; t = t->follow_ == Follow::Offset ? nullptr : t->parent_) {
-        if (t->spatial_) return false;
+        if (t->spatial()) return false;
     }
     return true;
 }
@@ -176,11 +176,11 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::UpdateMatrix() const {
-    if (!matrixDirty_) return;
+    if (!matrixDirty()) return;
     // Translation, rotation and scale written straight into one matrix: the numbers that the
     // product of the three gives, without two matrix products.
     glm::mat4 local(1.0f);
-    if (spatial_) {
+    if (spatial()) {
         local = glm::mat4_cast(spatialLocal_);
     } else {
         const Rot& r = localRot();
@@ -198,7 +198,7 @@ void Transform::UpdateMatrix() const {
     }
     local[3] = glm::vec4(localPosition(), 1.0f);
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    matrixDirty_ = parent_ && follow_ != Follow::Cached;
+    SetMatrixDirty(parent_ && follow_ != Follow::Cached);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -208,15 +208,16 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 
 void Transform::SetLocalRot(const Rot& r) {
     localRotRef() = r;
-    spatial_ = false;
+    SetSpatial(false);
     MarkChanged();
 }
 
 void Transform::SetLocalRotationNoMark(const glm::quat& q) {
     const glm::quat n = glm::normalize(q);
     // Within float noise of a turn about z alone: kept as the Rot it is.
-    spatial_ = std::abs(n.x) > 1e-6f || std::abs(n.y) > 1e-6f;
-    spatialLocal_ = spatial_ ? n : glm::quat(1, 0, 0, 0);
+    const bool spatial = std::abs(n.x) > 1e-6f || std::abs(n.y) > 1e-6f;
+    SetSpatial(spatial);
+    spatialLocal_ = spatial ? n : glm::quat(1, 0, 0, 0);
     localRotRef() = Rot::FromQuat(n);
 }
 
@@ -259,7 +260,7 @@ void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
     if (follow_ == Follow::Offset) {
         localPositionRef() = p - parent_->position();
         localRotRef() = r;
-        spatial_ = false;
+        SetSpatial(false);
         MarkChanged();
         return;
     }
@@ -269,7 +270,7 @@ void Transform::SetChildPositionAndRot(const glm::vec3& p, const Rot& r) {
     }
     localPositionRef() = parent_->InverseTransformPoint(p);
     localRotRef() = parent_->rot().Inverse() * r;
-    spatial_ = false;
+    SetSpatial(false);
     MarkChanged();
 }
 
@@ -315,7 +316,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 
 void Transform::Rotate(float degreesAboutZ, Space space) {
     const Rot turn = Rot::FromDegrees(degreesAboutZ);
-    if (spatial_) {
+    if (spatial()) {
         if (space == Space::Self) {
             SetLocalRotation(spatialLocal_ * turn.ToQuat());
         } else {
@@ -336,7 +337,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     // A root is a plain translation, rotation and scale: undo them in turn instead of inverting
     // the matrix. A child's matrix may shear, and a flat scale has no inverse: the matrix then.
     const glm::vec3& s = localScale();
-    if (!parent_ && !spatial_ && s.x != 0.0f && s.y != 0.0f && s.z != 0.0f)
+    if (!parent_ && !spatial() && s.x != 0.0f && s.y != 0.0f && s.z != 0.0f)
         return localRot().ApplyInverse(world - localPosition()) / s;
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
 }
@@ -355,7 +356,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     NoteFollow();
     if (parent_) {
         parent_->children_.push_back(this);
-        parent_->watched_ = true;
+        parent_->SetWatched(true);
         parent_->RebuildMarks();
     }
     if (worldPositionStays && parent_ && follow_ == Follow::Offset) {
@@ -363,7 +364,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScaleRef() = worldScale;
         if (wasPlanar) {
             localRotRef() = worldRot;
-            spatial_ = false;
+            SetSpatial(false);
         } else {
             SetLocalRotationNoMark(worldRotation);
         }
@@ -374,7 +375,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                           glm::sign(parentScale);
         if (wasPlanar && (!parent_ || parent_->planar())) {
             localRotRef() = parent_ ? parent_->rot().Inverse() * worldRot : worldRot;
-            spatial_ = false;
+            SetSpatial(false);
         } else {
             SetLocalRotationNoMark(parent_ ? glm::inverse(parent_->rotation()) * worldRotation
                                            : worldRotation);

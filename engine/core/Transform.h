@@ -52,7 +52,7 @@ public:
     // Local values.
     const glm::vec3& localPosition() const { return store_->position(id_.slot); }
     const Rot& localRot() const { return store_->rot(id_.slot); }
-    glm::quat localRotation() const { return spatial_ ? spatialLocal_ : localRot().ToQuat(); }
+    glm::quat localRotation() const { return spatial() ? spatialLocal_ : localRot().ToQuat(); }
     const glm::vec3& localScale() const { return store_->scale(id_.slot); }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRot(const Rot& r);
@@ -81,7 +81,7 @@ public:
         return lossyScale_;
     }
     const glm::mat4& localToWorldMatrix() const {
-        if (matrixDirty_) UpdateMatrix();
+        if (matrixDirty()) UpdateMatrix();
         return world_;
     }
     void SetPosition(const glm::vec3& p);
@@ -95,7 +95,7 @@ public:
         }
         localPositionRef() = p;
         localRotRef() = r;
-        spatial_ = false;
+        SetSpatial(false);
         MarkChanged();
     }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
@@ -148,7 +148,7 @@ public:
     // store's moved slots.
     void AddChangeListener(TransformListener* listener) {
         listeners_.push_back(listener);
-        watched_ = true;
+        SetWatched(true);
         Remark();
     }
     void RemoveChangeListener(TransformListener* listener);
@@ -157,12 +157,12 @@ private:
     // Inline for the common case, a moved leaf nobody listens to.
     void MarkChanged() {
         worldDirty_ = true;
-        matrixDirty_ = true;
+        SetMatrixDirty(true);
         store_->MarkMoved(id_.slot);
-        if (watched_) TellOthers();
+        if (watched()) TellOthers();
     }
     // After a change of either list below.
-    void Rewatch() { watched_ = !listeners_.empty() || !children_.empty(); }
+    void Rewatch() { SetWatched(!listeners_.empty() || !children_.empty()); }
     // After a change of follow_, the listeners or the descendants: the parent's marks again.
     void Remark() {
         if (parent_) parent_->RebuildMarks();
@@ -179,6 +179,16 @@ private:
     void UpdateWorld() const;
     void UpdateMatrix() const;
 
+    // Kept in the store beside the values, so that a plain root's move need not visit this
+    // object (see TransformStore::plainRoot). Spatial: turned out of the plane, which a 2D match
+    // never does. Watched: someone listens or it has children, and a move tells them.
+    bool matrixDirty() const { return store_->Has(id_.slot, TransformStore::kMatrixStale); }
+    void SetMatrixDirty(bool on) const { store_->Set(id_.slot, TransformStore::kMatrixStale, on); }
+    bool spatial() const { return store_->Has(id_.slot, TransformStore::kSpatial); }
+    void SetSpatial(bool on) { store_->Set(id_.slot, TransformStore::kSpatial, on); }
+    bool watched() const { return store_->Has(id_.slot, TransformStore::kWatched); }
+    void SetWatched(bool on) { store_->Set(id_.slot, TransformStore::kWatched, on); }
+
     glm::vec3& localPositionRef() { return store_->position(id_.slot); }
     Rot& localRotRef() { return store_->rot(id_.slot); }
     glm::vec3& localScaleRef() { return store_->scale(id_.slot); }
@@ -188,16 +198,10 @@ private:
     TransformStore* store_;
     TransformId id_;
     Transform* parent_ = nullptr;
-    // A child's world position, rotation and scale, and anyone's world matrix, each rebuilt when
-    // first read after a change. A transform whose caches are both stale has stale descendants.
-    // A child that follows on read keeps both stale.
+    // A child's world position, rotation and scale, and anyone's world matrix (whose flag is in
+    // the store), each rebuilt when first read after a change. A transform whose caches are both
+    // stale has stale descendants. A child that follows on read keeps both stale.
     mutable bool worldDirty_ = true;
-    mutable bool matrixDirty_ = true;
-    // Set only by a turn out of the plane, which a 2D match never makes.
-    bool spatial_ = false;
-    // Someone listens or it has children: a move tells others. Beside the flags, so that a moved
-    // leaf's step reads one line of this object.
-    bool watched_ = false;
     Follow follow_ = Follow::Cached;
     std::vector<TransformListener*> listeners_;
     std::vector<Transform*> children_;

@@ -20,6 +20,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
         rot_.emplace_back();
         scale_.emplace_back();
         root_.push_back(1);
+        state_.push_back(kMatrixStale);
         moved_.push_back(kUntracked);
         owner_.push_back(nullptr);
         generation_.push_back(1);
@@ -33,6 +34,7 @@ TransformId TransformStore::Acquire(Transform& owner) {
     rot_[slot] = Rot{};
     scale_[slot] = glm::vec3(1.0f);
     root_[slot] = 1;
+    state_[slot] = kMatrixStale;
     onReadParent_[slot] = kNoSlot;
     owner_[slot] = &owner;
     // A reused slot may still stand in the moved list (its readers skip it): only its tracking

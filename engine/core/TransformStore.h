@@ -87,6 +87,35 @@ public:
     }
     bool tracked(std::uint32_t slot) const { return (moved_[slot] & kUntracked) == 0; }
 
+    // What a transform keeps of its own state here, beside its values: a root that nobody
+    // watches, turned in the plane, then moves by the arrays alone, without a visit to its object.
+    enum State : std::uint8_t {
+        kMatrixStale = 1,  // its cached world matrix is out of date
+        kSpatial = 2,      // turned out of the plane
+        kWatched = 4,      // someone listens, or it has children: a move tells them
+    };
+    bool Has(std::uint32_t slot, State bit) const { return (state_[slot] & bit) != 0; }
+    void Set(std::uint32_t slot, State bit, bool on) {
+        state_[slot] = static_cast<std::uint8_t>(on ? (state_[slot] | bit) : (state_[slot] & ~bit));
+    }
+    bool plainRoot(std::uint32_t slot) const {
+        return root_[slot] != 0 && (state_[slot] & (kSpatial | kWatched)) == 0;
+    }
+    // A plain root's move, as its Transform's own setters make it.
+    void MovePlainRoot(std::uint32_t slot, const glm::vec3& position) {
+        assert(plainRoot(slot));
+        position_[slot] = position;
+        state_[slot] |= kMatrixStale;
+        MarkMoved(slot);
+    }
+    void MovePlainRoot(std::uint32_t slot, const glm::vec3& position, const Rot& rot) {
+        assert(plainRoot(slot));
+        position_[slot] = position;
+        rot_[slot] = rot;
+        state_[slot] |= kMatrixStale;
+        MarkMoved(slot);
+    }
+
 private:
     glm::vec3 ChildWorldPosition(std::uint32_t slot) const;
 
@@ -94,6 +123,7 @@ private:
     std::vector<Rot> rot_;
     std::vector<glm::vec3> scale_;
     std::vector<std::uint8_t> root_;
+    std::vector<std::uint8_t> state_;
     // Per slot: kMarked while in the moved list, kUntracked while nobody reads its moves.
     static constexpr std::uint8_t kMarked = 1, kUntracked = 2;
     std::vector<std::uint8_t> moved_;

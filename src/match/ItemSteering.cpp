@@ -54,8 +54,11 @@ inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
 void ItemSteering::Flock(std::size_t i, float dt) {
     engine::TransformStore& store = *store_;
     State& s = state[i];
-    engine::Transform& t = *store.owner(slots[i]);
-    glm::vec3 position = t.position();
+    const std::uint32_t slot = slots[i];
+    // Nearly every Item is a plain root: then its step reads and writes the store's arrays and
+    // never visits its Transform, one line fewer per flocking Item.
+    const bool plain = store.plainRoot(slot);
+    glm::vec3 position = plain ? store.position(slot) : store.owner(slot)->position();
     glm::vec3 force(0.0f);
     const Tuning& k = s.tuning;
     glm::vec3 v = s.velocity;
@@ -73,7 +76,17 @@ void ItemSteering::Flock(std::size_t i, float dt) {
     s.velocity = v;
     s.direction = d;
     // A zero direction keeps the previous facing.
-    if (d != glm::vec3(0.0f)) {
+    const bool turned = d != glm::vec3(0.0f);
+    if (plain) {
+        if (turned) {
+            store.MovePlainRoot(slot, position, engine::Rot::Up(d));
+        } else {
+            store.MovePlainRoot(slot, position);
+        }
+        return;
+    }
+    engine::Transform& t = *store.owner(slot);
+    if (turned) {
         t.SetPositionAndRot(position, engine::Rot::Up(d));
     } else {
         t.SetPosition(position);

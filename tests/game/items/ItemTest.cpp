@@ -150,4 +150,29 @@ TEST_F(ItemTest, AnItemOutsideTheArenaStepsAsAnArenaItemDoes) {
     EXPECT_EQ(lone.protectTimeLeft(), listed.protectTimeLeft());
 }
 
+TEST_F(ItemTest, AFlockingItemsMatrixFollowsItsStep) {
+    // Most Items step on the scene's arrays alone; one with a part of its own steps through its
+    // Transform. Both end at the same place, and a matrix read before the step is renewed.
+    MapManager& map = Play(2, 0);
+    Body& me = StillPlayer();
+    Item& plain = *map.itemList[0];
+    Item& watched = *map.itemList[1];
+    engine::CreateGameObject("badge", &watched.transform());
+    Frames(1);
+    Place(me, {0, 0});
+    for (Item* item : {&plain, &watched}) {
+        Place(*item, {6, 8});
+        (void)item->transform().localToWorldMatrix();
+        item->SetFollowedObject(&me);
+        item->SetHasFollowed(true);
+        item->SetVelocity({1, -2, 0});
+        item->Update();
+        EXPECT_NE(item->transform().position(), glm::vec3(6, 8, 0)) << "it flocked";
+        EXPECT_EQ(glm::vec3(item->transform().localToWorldMatrix()[3]),
+                  item->transform().position());
+    }
+    EXPECT_EQ(plain.transform().position(), watched.transform().position());
+    EXPECT_EQ(plain.transform().localToWorldMatrix(), watched.transform().localToWorldMatrix());
+}
+
 }  // namespace
