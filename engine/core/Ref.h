@@ -33,6 +33,13 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
 
+    // A hint that the link is read soon: fetches the target's generation and the target's
+    // first line ahead (a prefetch of an address, never a read of the target, which may be gone).
+    void Prefetch() const {
+        __builtin_prefetch(alive_);
+        __builtin_prefetch(target_);
+    }
+
     // Made to the same object in the same life: then both read as the same, target or none,
     // which this tells without reading the target's generation.
     bool SameLink(const Ref& other) const {

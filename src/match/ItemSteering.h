@@ -80,6 +80,23 @@ public:
         }
         if (Has(i, kProtected)) CountProtection(i, dt);
     }
+    // Ahead of the step, for an Item that will flock: its record, then (once that is in) what
+    // its links lead to. A crowd's flocking Items lie scattered among the free ones, each with
+    // its own Body, so the step otherwise waits on each of these in turn.
+    bool WillFlock(std::size_t i) const {
+        return (flags[i] & (kHead | kFollowed | kSteps)) == (kFollowed | kSteps);
+    }
+    void PrefetchRecord(std::size_t i) const {
+        if (!WillFlock(i)) return;
+        __builtin_prefetch(&state[i]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&state[i]) + 64);
+    }
+    void PrefetchLinks(std::size_t i) const {
+        if (!WillFlock(i)) return;
+        state[i].flock.Prefetch();
+        state[i].followed.Prefetch();
+    }
+
     // The push away from the followers of the same Body closer than the separation radius, at
     // `self`, summed in list order.
     glm::vec3 Separation(std::size_t i, const glm::vec3& self,

@@ -271,7 +271,12 @@ void MapManager::StepTurns() {
             ItemSteering& steering = itemSteering_;
             const float dt = engine::Time::deltaTime;
             const std::size_t to = std::min({turn.itemsTo, itemList.size(), steering.size()});
+            // Prefetched ahead: the records at twice the distance, their links once the records
+            // are in. No value depends on it.
+            constexpr std::size_t kAhead = 8;
             for (std::size_t i = turn.itemsFrom; i < to; ++i) {
+                if (i + 2 * kAhead < to) steering.PrefetchRecord(i + 2 * kAhead);
+                if (i + kAhead < to) steering.PrefetchLinks(i + kAhead);
                 if ((steering.flags[i] & ItemSteering::kSteps) == ItemSteering::kSteps)
                     steering.Step(i, dt);
             }
