@@ -137,9 +137,12 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
     // One follower's push, summed in list order; inlined into both sweeps below.
     auto push = [&](std::uint32_t other) __attribute__((always_inline)) {
         const glm::vec3 p = roots[other] ? positions[other] : ChildPosition(store, other);
-        const glm::vec3 d = p - self;
         // Most followers are far: a squared test with margin skips the root, the exact length
-        // decides.
+        // decides. The plane's part of the square first: adding z's square can only make it
+        // larger, so what it skips the whole square would skip too.
+        const float dx = p.x - self.x, dy = p.y - self.y;
+        if (dx * dx + dy * dy >= farSquared) return;
+        const glm::vec3 d = p - self;
         if (glm::dot(d, d) >= farSquared) return;
         if (glm::length(d) < radius) sum += Flee(self, v, maxSpeed, p);
     };
