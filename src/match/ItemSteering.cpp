@@ -1,6 +1,8 @@
 #include "src/match/ItemSteering.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 
 #include "engine/core/Transform.h"
 #include "src/match/Agent.h"
@@ -30,16 +32,48 @@ ItemSteering::Entry ItemSteering::Get(std::size_t i) const {
 
 namespace {
 
-// The Agent's Seek and Flee, on the values in hand; inline, as the Agent's are.
-inline __attribute__((always_inline)) glm::vec3 Seek(const glm::vec3& position,
-                                                     const glm::vec3& velocity, float maxSpeed,
-                                                     const glm::vec3& target) {
-    return Agent::Normalise(target - position) * maxSpeed - velocity;
+// The Agent's arithmetic, on the values in hand, in three components or (for an Item in the
+// plane) two; inline, as the Agent's are. In the plane every z the three would work with is +0,
+// so the two give the same x and y, bit for bit, and the three's z stays +0.
+template <class V>
+inline __attribute__((always_inline)) V Normalise(const V& v) {
+    const float length = glm::length(v);
+    return length > 1e-5f ? v / length : V(0.0f);
 }
-inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
-                                                     const glm::vec3& velocity, float maxSpeed,
-                                                     const glm::vec3& predator) {
-    return Agent::Normalise(position - predator) * maxSpeed - velocity;
+template <class V>
+inline __attribute__((always_inline)) V ClampLength(const V& v, float maxLength) {
+    return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
+}
+template <class V>
+inline __attribute__((always_inline)) V Seek(const V& position, const V& velocity, float maxSpeed,
+                                             const V& target) {
+    return Normalise(target - position) * maxSpeed - velocity;
+}
+template <class V>
+inline __attribute__((always_inline)) V Flee(const V& position, const V& velocity, float maxSpeed,
+                                             const V& predator) {
+    return Normalise(position - predator) * maxSpeed - velocity;
+}
+
+bool IsPlusZero(float f) {
+    return std::bit_cast<std::uint32_t>(f) == 0;
+}
+
+template <class V>
+V From3(const glm::vec3& v) {
+    if constexpr (std::is_same_v<V, glm::vec2>) {
+        return {v.x, v.y};
+    } else {
+        return v;
+    }
+}
+template <class V>
+glm::vec3 To3(const V& v) {
+    if constexpr (std::is_same_v<V, glm::vec2>) {
+        return {v.x, v.y, 0.0f};
+    } else {
+        return v;
+    }
 }
 
 // A follower that is another object's child: rare, and kept off the sweep's hot path, so that
@@ -52,45 +86,65 @@ inline __attribute__((always_inline)) glm::vec3 Flee(const glm::vec3& position,
 }  // namespace
 
 void ItemSteering::Flock(std::size_t i, float dt) {
-    engine::TransformStore& store = *store_;
-    State& s = state[i];
-    const std::uint32_t slot = slots[i];
+    const State& s = state[i];
+    const FlockManager* manager = s.flock.get();
     // Nearly every Item is a plain root: then its step reads and writes the store's arrays and
     // never visits its Transform, one line fewer per flocking Item.
-    const bool plain = store.plainRoot(slot);
-    glm::vec3 position = plain ? store.position(slot) : store.owner(slot)->position();
-    glm::vec3 force(0.0f);
+    const std::uint32_t slot = slots[i];
+    const bool plain = store_->plainRoot(slot);
+    const glm::vec3 position = plain ? store_->position(slot) : store_->owner(slot)->position();
+    // Every Item of a match lies in the plane: there the step is worked in two components.
+    if (IsPlusZero(position.z) && IsPlusZero(s.velocity.z) &&
+        (!manager || IsPlusZero(manager->averagePos.z)) &&
+        Steer<glm::vec2>(i, dt, manager, position, plain))
+        return;
+    Steer<glm::vec3>(i, dt, manager, position, plain);
+}
+
+template <class V>
+bool ItemSteering::Steer(std::size_t i, float dt, const FlockManager* manager,
+                         const glm::vec3& from, bool plain) {
+    engine::TransformStore& store = *store_;
+    State& s = state[i];
     const Tuning& k = s.tuning;
-    glm::vec3 v = s.velocity;
-    if (const FlockManager* manager = s.flock.get()) {
-        force += Seek(position, v, k.maxSpeed, manager->averagePos) * manager->weightCohesion;
-        force += Separation(i, position, store) * manager->weightSeparation;
+    V position = From3<V>(from);
+    V v = From3<V>(s.velocity);
+    V force(0.0f);
+    if (manager) {
+        V push(0.0f);
+        // Off the plane after all (a follower near it stands above it): the three components.
+        if (!SeparationSum(i, position, store, push)) return false;
+        force +=
+            Seek(position, v, k.maxSpeed, From3<V>(manager->averagePos)) * manager->weightCohesion;
+        force += push * manager->weightSeparation;
     }
-    force = Agent::ClampLength(force, k.maxForce);
-    glm::vec3 acceleration(0.0f);
+    force = ClampLength(force, k.maxForce);
+    V acceleration(0.0f);
     acceleration += force / k.mass;
     v += acceleration * dt;
-    v = Agent::ClampLength(v, k.maxSpeed);
+    v = ClampLength(v, k.maxSpeed);
     position += v * dt;
-    const glm::vec3 d = Agent::Normalise(v);
-    s.velocity = v;
-    s.direction = d;
+    const V d = Normalise(v);
+    s.velocity = To3(v);
+    s.direction = To3(d);
     // A zero direction keeps the previous facing.
-    const bool turned = d != glm::vec3(0.0f);
+    const bool turned = d != V(0.0f);
+    const glm::vec3 at = To3(position);
     if (plain) {
         if (turned) {
-            store.MovePlainRoot(slot, position, engine::Rot::Up(d));
+            store.MovePlainRoot(slots[i], at, engine::Rot::Up(To3(d)));
         } else {
-            store.MovePlainRoot(slot, position);
+            store.MovePlainRoot(slots[i], at);
         }
-        return;
+        return true;
     }
-    engine::Transform& t = *store.owner(slot);
+    engine::Transform& t = *store.owner(slots[i]);
     if (turned) {
-        t.SetPositionAndRot(position, engine::Rot::Up(d));
+        t.SetPositionAndRot(at, engine::Rot::Up(To3(d)));
     } else {
-        t.SetPosition(position);
+        t.SetPosition(at);
     }
+    return true;
 }
 
 void ItemSteering::HoldFormation(std::size_t i) {
@@ -114,16 +168,24 @@ void ItemSteering::CountProtection(std::size_t i, float dt) {
 
 glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
                                    const engine::TransformStore& store) const {
+    glm::vec3 sum(0.0f);
+    SeparationSum(i, position, store, sum);
+    return sum;
+}
+
+template <class V>
+bool ItemSteering::SeparationSum(std::size_t i, const V& position,
+                                 const engine::TransformStore& store, V& sum) const {
+    constexpr bool inPlane = std::is_same_v<V, glm::vec2>;
     // In hand: the sweep's calls out (a child's world position) could otherwise make the
     // compiler read it again for every follower.
-    const glm::vec3 self = position;
-    glm::vec3 sum(0.0f);
+    const V self = position;
     const State& s = state[i];
     Body* body = s.followed.get();
-    if (!body) return sum;
+    if (!body) return true;
     const float radius = s.tuning.separationRadius;
     const float maxSpeed = s.tuning.maxSpeed;
-    const glm::vec3 v = s.velocity;
+    const V v = From3<V>(s.velocity);
     const float far = radius * 1.001f + 1e-6f;
     const float farSquared = far * far;
     // The Body's list of follower slots stands index for index with its ItemList: one sweep over
@@ -134,17 +196,23 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
     const glm::vec3* positions = store.positions();
     const std::uint8_t* roots = store.roots();
     const std::size_t n = std::min(list.size(), body->followerSlots().size());
-    // One follower's push, summed in list order; inlined into both sweeps below.
+    bool planar = true;
+    // One follower's push, summed in list order; inlined into both sweeps below. False once a
+    // close follower is off the plane.
     auto push = [&](std::uint32_t other) __attribute__((always_inline)) {
         const glm::vec3 p = roots[other] ? positions[other] : ChildPosition(store, other);
         // Most followers are far: a squared test with margin skips the root, the exact length
         // decides. The plane's part of the square first: adding z's square can only make it
         // larger, so what it skips the whole square would skip too.
         const float dx = p.x - self.x, dy = p.y - self.y;
-        if (dx * dx + dy * dy >= farSquared) return;
-        const glm::vec3 d = p - self;
-        if (glm::dot(d, d) >= farSquared) return;
-        if (glm::length(d) < radius) sum += Flee(self, v, maxSpeed, p);
+        if (dx * dx + dy * dy >= farSquared) return true;
+        if constexpr (inPlane) {
+            if (!IsPlusZero(p.z)) return planar = false;
+        }
+        const V d = From3<V>(p) - self;
+        if (glm::dot(d, d) >= farSquared) return true;
+        if (glm::length(d) < radius) sum += Flee(self, v, maxSpeed, From3<V>(p));
+        return true;
     };
     // This Item's own index in the list, when the Body keeps it (it always does, the list holds
     // no empty slots): then the sweep is the positions alone, on either side of it. Checked on
@@ -152,15 +220,15 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
     // live) and the slot at that index (a live transform's own).
     const std::size_t at = s.listedAt;
     if (s.listedIn.SameLink(s.followed) && at < n && followers[at] == slots[i]) {
-        for (std::size_t k = 0; k < at; ++k)
+        for (std::size_t k = 0; k < at && planar; ++k)
             push(followers[k]);
-        for (std::size_t k = at + 1; k < n; ++k)
+        for (std::size_t k = at + 1; k < n && planar; ++k)
             push(followers[k]);
     } else {
         const Item* me = items[i];
-        for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t k = 0; k < n && planar; ++k) {
             if (list[k] && list[k] != me) push(followers[k]);
         }
     }
-    return sum;
+    return planar;
 }

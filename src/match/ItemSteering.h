@@ -113,6 +113,15 @@ private:
     // The Agent's step, the same operations in the same order: sync, reset, build (the flock's
     // pull and the push from the others), clamp, apply, integrate, write.
     void Flock(std::size_t i, float dt);
+    // The step in glm::vec2 (an Item in the plane) or glm::vec3, from the Item's position. False,
+    // with nothing written, when a vec2 step finds a close follower off the plane.
+    template <class V>
+    bool Steer(std::size_t i, float dt, const FlockManager* manager, const glm::vec3& from,
+               bool plain);
+    // Separation's sum into `sum`; false when a vec2 sweep finds a close follower off the plane.
+    template <class V>
+    bool SeparationSum(std::size_t i, const V& self, const engine::TransformStore& store,
+                       V& sum) const;
     void HoldFormation(std::size_t i);
     void CountProtection(std::size_t i, float dt);
 

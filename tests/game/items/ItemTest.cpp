@@ -175,4 +175,31 @@ TEST_F(ItemTest, AFlockingItemsMatrixFollowsItsStep) {
     EXPECT_EQ(plain.transform().localToWorldMatrix(), watched.transform().localToWorldMatrix());
 }
 
+TEST_F(ItemTest, AFollowerAboveThePlaneIsReckonedInThreeDimensions) {
+    // Items flock in the plane, worked in two components; a close follower off it must be
+    // measured whole: 1.5 away in x and 1.5 above is beyond the separation radius of 2.
+    MapManager& map = Play(2, 0);
+    Body& me = StillPlayer();
+    Item& item = *map.itemList[0];
+    Item& other = *map.itemList[1];
+    Frames(1);
+    Place(me, {0, 0});
+    for (Item* i : {&item, &other}) {
+        i->SetFollowedObject(&me);
+        i->SetHasFollowed(true);
+        me.AddItem(i);
+    }
+    auto stepWithOtherAt = [&](glm::vec3 at) {
+        Place(item, {6, 8});
+        item.SetVelocity({1, -2, 0});
+        other.transform().SetPosition(at);
+        item.Update();
+        return item.transform().position();
+    };
+    const glm::vec3 alone = stepWithOtherAt({-30, -30, 0});
+    EXPECT_NE(stepWithOtherAt({7.5f, 8, 0}), alone) << "in the plane, 1.5 away pushes";
+    EXPECT_EQ(stepWithOtherAt({7.5f, 8, 1.5f}), alone);
+    EXPECT_EQ(item.transform().position().z, 0.0f);
+}
+
 }  // namespace
