@@ -1,7 +1,7 @@
 #include "src/match/ItemSteering.h"
 
 #include <algorithm>
-#include <bit>
+#include <cmath>
 #include <type_traits>
 
 #include "engine/core/Transform.h"
@@ -56,7 +56,7 @@ inline __attribute__((always_inline)) V Flee(const V& position, const V& velocit
 }
 
 bool IsPlusZero(float f) {
-    return std::bit_cast<std::uint32_t>(f) == 0;
+    return f == 0.0f && !std::signbit(f);
 }
 
 template <class V>
