@@ -52,12 +52,15 @@ public:
         }
     }
 
-    // The engine's vector rules, which the steering arithmetic reproduces exactly.
-    static glm::vec3 Normalise(const glm::vec3& v) {
+    // The engine's vector rules, which the steering arithmetic reproduces exactly; in two
+    // components too, for a step in the plane (where every z is +0 they give the same x and y).
+    template <class V>
+    static V Normalise(const V& v) {
         const float length = glm::length(v);
-        return length > 1e-5f ? v / length : glm::vec3(0.0f);
+        return length > 1e-5f ? v / length : V(0.0f);
     }
-    static glm::vec3 ClampLength(const glm::vec3& v, float maxLength) {
+    template <class V>
+    static V ClampLength(const V& v, float maxLength) {
         return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
     }
 

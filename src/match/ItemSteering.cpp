@@ -32,27 +32,18 @@ ItemSteering::Entry ItemSteering::Get(std::size_t i) const {
 
 namespace {
 
-// The Agent's arithmetic, on the values in hand, in three components or (for an Item in the
+// The Agent's Seek and Flee, on the values in hand, in three components or (for an Item in the
 // plane) two; inline, as the Agent's are. In the plane every z the three would work with is +0,
 // so the two give the same x and y, bit for bit, and the three's z stays +0.
 template <class V>
-inline __attribute__((always_inline)) V Normalise(const V& v) {
-    const float length = glm::length(v);
-    return length > 1e-5f ? v / length : V(0.0f);
-}
-template <class V>
-inline __attribute__((always_inline)) V ClampLength(const V& v, float maxLength) {
-    return glm::dot(v, v) > maxLength * maxLength ? Normalise(v) * maxLength : v;
-}
-template <class V>
 inline __attribute__((always_inline)) V Seek(const V& position, const V& velocity, float maxSpeed,
                                              const V& target) {
-    return Normalise(target - position) * maxSpeed - velocity;
+    return Agent::Normalise(target - position) * maxSpeed - velocity;
 }
 template <class V>
 inline __attribute__((always_inline)) V Flee(const V& position, const V& velocity, float maxSpeed,
                                              const V& predator) {
-    return Normalise(position - predator) * maxSpeed - velocity;
+    return Agent::Normalise(position - predator) * maxSpeed - velocity;
 }
 
 bool IsPlusZero(float f) {
@@ -118,13 +109,13 @@ bool ItemSteering::Steer(std::size_t i, float dt, const FlockManager* manager,
             Seek(position, v, k.maxSpeed, From3<V>(manager->averagePos)) * manager->weightCohesion;
         force += push * manager->weightSeparation;
     }
-    force = ClampLength(force, k.maxForce);
+    force = Agent::ClampLength(force, k.maxForce);
     V acceleration(0.0f);
     acceleration += force / k.mass;
     v += acceleration * dt;
-    v = ClampLength(v, k.maxSpeed);
+    v = Agent::ClampLength(v, k.maxSpeed);
     position += v * dt;
-    const V d = Normalise(v);
+    const V d = Agent::Normalise(v);
     s.velocity = To3(v);
     s.direction = To3(d);
     // A zero direction keeps the previous facing.

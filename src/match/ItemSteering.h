@@ -73,7 +73,7 @@ public:
     // One Item's whole step: its flocking or its place in a ring, then its protection's clock.
     // Inline: most Items of a crowd stand free, and their step is the two tests.
     void Step(std::size_t i, float dt) {
-        if ((flags[i] & (kHead | kFollowed)) == kFollowed) {
+        if (Flocks(i)) {
             Flock(i, dt);
         } else if (Has(i, kLinked)) {
             HoldFormation(i);
@@ -83,9 +83,8 @@ public:
     // Ahead of the step, for an Item that will flock: its record, then (once that is in) what
     // its links lead to. A crowd's flocking Items lie scattered among the free ones, each with
     // its own Body, so the step otherwise waits on each of these in turn.
-    bool WillFlock(std::size_t i) const {
-        return (flags[i] & (kHead | kFollowed | kSteps)) == (kFollowed | kSteps);
-    }
+    bool Flocks(std::size_t i) const { return (flags[i] & (kHead | kFollowed)) == kFollowed; }
+    bool WillFlock(std::size_t i) const { return (flags[i] & kSteps) == kSteps && Flocks(i); }
     void PrefetchRecord(std::size_t i) const {
         if (!WillFlock(i)) return;
         __builtin_prefetch(&state[i]);

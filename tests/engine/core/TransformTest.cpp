@@ -19,6 +19,12 @@ void ExpectNear(glm::vec3 a, glm::vec3 b) {
     EXPECT_NEAR(a.z, b.z, kEps);
 }
 
+// Counts what a listener hears.
+struct Counter final : TransformListener {
+    int heard = 0;
+    void OnTransformChanged() override { ++heard; }
+};
+
 class TransformTest : public ::testing::Test, public enginetest::EngineFixture {
 protected:
     void SetUp() override {
@@ -116,10 +122,7 @@ TEST_F(TransformTest, ShortcutsAgreeWithTheMatrix) {
 // A listener hears each change of its own transform, and an ancestor's change once its world
 // values have been read since; the values themselves are never stale.
 TEST_F(TransformTest, ListenersHearOwnChangesAndParentChangesAfterARead) {
-    struct Counter final : TransformListener {
-        int heard = 0;
-        void OnTransformChanged() override { ++heard; }
-    } counter;
+    Counter counter;
     Transform& parent = Make("p");
     Transform& child = Make("c", &parent);
     child.AddChangeListener(&counter);
@@ -138,10 +141,7 @@ TEST_F(TransformTest, ListenersHearOwnChangesAndParentChangesAfterARead) {
 // of its parent; an offset child hangs at the parent's position, upright and unscaled by it. A
 // parent's move marks their slots for the broadphase, and what hangs under them stays fresh.
 TEST_F(TransformTest, ChildrenFollowingOnReadMatchTheCachedOnes) {
-    struct Counter final : TransformListener {
-        int heard = 0;
-        void OnTransformChanged() override { ++heard; }
-    } counter;
+    Counter counter;
     Transform& parent = Make("p");
     Transform& cached = Make("c", &parent);
     Transform& onRead = Make("r", &parent);
