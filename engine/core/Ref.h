@@ -39,6 +39,15 @@ public:
         __builtin_prefetch(alive_);
         __builtin_prefetch(target_);
     }
+    // The same for the line or two of one member, where a read goes further into the target.
+    template <class M>
+    void Prefetch(M T::*member) const {
+        __builtin_prefetch(alive_);
+        if (!target_) return;
+        const char* at = reinterpret_cast<const char*>(&(target_->*member));
+        __builtin_prefetch(at);
+        __builtin_prefetch(at + sizeof(M) - 1);
+    }
 
     // Made to the same object in the same life: then both read as the same, target or none,
     // which this tells without reading the target's generation.

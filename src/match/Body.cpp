@@ -66,7 +66,7 @@ void Body::Awake() {
     AIManager = GetComponent<BodyAIManager>();
     // A whole match's worth of followers without growing the list mid-frame.
     ItemList.items_.reserve(static_cast<std::size_t>(std::clamp(GameData::itemCount, 0, 256)));
-    followerSlots_.reserve(ItemList.items_.capacity());
+    ItemList.slots_.reserve(ItemList.items_.capacity());
 }
 
 void Body::Start() {
@@ -350,7 +350,7 @@ bool Body::FindFollower() {
 void Body::AddItem(Item* item) {
     item->SetSkin(skinName);
     ItemList.items_.push_back(item);
-    followerSlots_.push_back(item->transform().slot());
+    ItemList.slots_.push_back(item->transform().slot());
     item->SetListing(this, ItemList.size() - 1);
     item->SetHasFollowed(true);
     item->SetFollowedObject(this);
@@ -364,7 +364,7 @@ void Body::RemoveItem(Item* item) {
     if (it != items.end()) {
         const auto at = static_cast<std::size_t>(it - items.begin());
         items.erase(it);
-        followerSlots_.erase(followerSlots_.begin() + static_cast<std::ptrdiff_t>(at));
+        ItemList.slots_.erase(ItemList.slots_.begin() + static_cast<std::ptrdiff_t>(at));
         for (std::size_t k = at; k < ItemList.size(); ++k)
             ItemList[k]->SetListedAt(k);
         if (item->listedBody() == this) item->ClearListing();

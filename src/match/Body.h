@@ -134,7 +134,7 @@ public:
     bool isDead() const { return isDead_; }
 
     // Each follower's transform slot, index for index with ItemList.
-    const std::vector<std::uint32_t>& followerSlots() const { return followerSlots_; }
+    const std::vector<std::uint32_t>& followerSlots() const { return ItemList.slots(); }
 
     // Followers and formations.
     bool FindFollower();
@@ -165,6 +165,4 @@ private:
     void SkillEvent(MatchEventKind kind);
 
     bool isDead_ = false;
-    // Kept by AddItem and RemoveItem.
-    std::vector<std::uint32_t> followerSlots_;
 };

@@ -76,6 +76,34 @@ glm::vec3 To3(const V& v) {
 
 }  // namespace
 
+void ItemSteering::StepRun(std::size_t from, std::size_t to, float dt) {
+    to = std::min(to, size());
+    // No value depends on the prefetches: the records at twice the distance, what their links
+    // lead to once the records are in.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i + 2 * kAhead < to) PrefetchRecord(i + 2 * kAhead);
+        if (i + kAhead < to) PrefetchLinks(i + kAhead);
+        if ((flags[i] & kSteps) == kSteps) Step(i, dt);
+    }
+}
+
+inline void ItemSteering::PrefetchRecord(std::size_t i) const {
+    if (!WillFlock(i)) return;
+    __builtin_prefetch(&state[i]);
+    __builtin_prefetch(reinterpret_cast<const char*>(&state[i]) + 64);
+}
+
+inline void ItemSteering::PrefetchLinks(std::size_t i) const {
+    if (!WillFlock(i)) return;
+    // The lines the step reads: the flock's centre and weights, the Body's lists and this
+    // Item's place in them (as of its last step: an address, not a read).
+    const State& s = state[i];
+    s.flock.Prefetch(&FlockManager::averagePos);
+    s.followed.Prefetch(&Body::ItemList);
+    if (s.followersSeen) __builtin_prefetch(s.followersSeen);
+}
+
 void ItemSteering::Flock(std::size_t i, float dt) {
     const State& s = state[i];
     const FlockManager* manager = s.flock.get();
@@ -105,6 +133,8 @@ bool ItemSteering::Steer(std::size_t i, float dt, const FlockManager* manager,
         V push(0.0f);
         // Off the plane after all (a follower near it stands above it): the three components.
         if (!SeparationSum(i, position, store, push)) return false;
+        if (const Body* body = s.followed.get(); body && s.listedAt < body->followerSlots().size())
+            s.followersSeen = body->followerSlots().data() + s.listedAt;
         force +=
             Seek(position, v, k.maxSpeed, From3<V>(manager->averagePos)) * manager->weightCohesion;
         force += push * manager->weightSeparation;

@@ -51,6 +51,9 @@ public:
         engine::Ref<Body> followed;
         engine::Ref<FlockManager> flock;
         engine::Ref<Body> listedIn;
+        // Where its step last read its Body's follower slots: an address to fetch ahead of the
+        // next step, never read (the list may have moved since).
+        const std::uint32_t* followersSeen = nullptr;
     };
 
     // One Item's entry on its own, for an Item outside any arena and for moving between the two.
@@ -80,21 +83,9 @@ public:
         }
         if (Has(i, kProtected)) CountProtection(i, dt);
     }
-    // Ahead of the step, for an Item that will flock: its record, then (once that is in) what
-    // its links lead to. A crowd's flocking Items lie scattered among the free ones, each with
-    // its own Body, so the step otherwise waits on each of these in turn.
+    // The Items from `from` to `to`, in order, each the scene would step.
+    void StepRun(std::size_t from, std::size_t to, float dt);
     bool Flocks(std::size_t i) const { return (flags[i] & (kHead | kFollowed)) == kFollowed; }
-    bool WillFlock(std::size_t i) const { return (flags[i] & kSteps) == kSteps && Flocks(i); }
-    void PrefetchRecord(std::size_t i) const {
-        if (!WillFlock(i)) return;
-        __builtin_prefetch(&state[i]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&state[i]) + 64);
-    }
-    void PrefetchLinks(std::size_t i) const {
-        if (!WillFlock(i)) return;
-        state[i].flock.Prefetch();
-        state[i].followed.Prefetch();
-    }
 
     // The push away from the followers of the same Body closer than the separation radius, at
     // `self`, summed in list order.
@@ -109,7 +100,13 @@ public:
     std::vector<Item*> items;
 
 private:
-    // The Agent's step, the same operations in the same order: sync, reset, build (the flock's
+    // Ahead of the step, for an Item that will flock: its record, then (once that is in) the
+    // lines its links lead to. A crowd's flocking Items lie scattered among the free ones, each
+    // with its own Body, so the step otherwise waits on each of these in turn.
+    bool WillFlock(std::size_t i) const { return (flags[i] & kSteps) == kSteps && Flocks(i); }
+    void PrefetchRecord(std::size_t i) const;
+    void PrefetchLinks(std::size_t i) const;
+    // The step, the same operations in the same order: sync, reset, build (the flock's
     // pull and the push from the others), clamp, apply, integrate, write.
     void Flock(std::size_t i, float dt);
     // The step in glm::vec2 (an Item in the plane) or glm::vec3, from the Item's position. False,

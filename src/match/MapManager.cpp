@@ -268,18 +268,8 @@ void MapManager::StepTurns() {
     for (const Turn& turn : turns_) {
         if (turn.items) {
             // Straight from the steering arrays, each Item the scene would step.
-            ItemSteering& steering = itemSteering_;
-            const float dt = engine::Time::deltaTime;
-            const std::size_t to = std::min({turn.itemsTo, itemList.size(), steering.size()});
-            // Prefetched ahead: the records at twice the distance, their links once the records
-            // are in. No value depends on it.
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t i = turn.itemsFrom; i < to; ++i) {
-                if (i + 2 * kAhead < to) steering.PrefetchRecord(i + 2 * kAhead);
-                if (i + kAhead < to) steering.PrefetchLinks(i + kAhead);
-                if ((steering.flags[i] & ItemSteering::kSteps) == ItemSteering::kSteps)
-                    steering.Step(i, dt);
-            }
+            itemSteering_.StepRun(turn.itemsFrom, std::min(turn.itemsTo, itemList.size()),
+                                  engine::Time::deltaTime);
             continue;
         }
         if (Body* body = turn.body.get()) {
