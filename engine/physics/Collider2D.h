@@ -34,6 +34,8 @@ public:
     bool CompareTag(std::string_view tag) const;
     // Takes part in queries and contacts: enabled, on an active object, registered.
     bool participates() const { return proxyId_ >= 0 && isActiveAndEnabled(); }
+    // The world it is registered in; none before it wakes and after it goes.
+    PhysicsWorld* world() const { return world_; }
 
     // Without an offset the centre is the object's position: the same value, without a matrix.
     glm::vec2 worldCenter() const {

@@ -1,7 +1,5 @@
 #include "engine/physics/Physics2D.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -9,14 +7,14 @@ namespace engine {
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results) {
-    if (!collider.participates()) return 0;
-    return collider.gameObject().scene().physics().Overlap(collider, filter, results);
+    PhysicsWorld* world = collider.world();
+    return world ? world->Overlap(collider, filter, results) : 0;
 }
 
 int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results, std::span<Component*> owners) {
-    if (!collider.participates()) return 0;
-    return collider.gameObject().scene().physics().Overlap(collider, filter, results, owners);
+    PhysicsWorld* world = collider.world();
+    return world ? world->Overlap(collider, filter, results, owners) : 0;
 }
 
 }  // namespace engine

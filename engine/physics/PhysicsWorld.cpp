@@ -266,6 +266,10 @@ void PhysicsWorld::SyncMoved() {
 
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,
                           std::span<Collider2D*> results, std::span<Component*> owners) {
+    // Whether the collider takes part, from the world's own record, as for the others it finds:
+    // a Body's search each frame would otherwise visit its circle's object and scene for it.
+    if (collider.proxyId_ < 0 || !circles_[static_cast<std::size_t>(collider.proxyId_)].live)
+        return 0;
     SyncMoved();
     if (results.empty()) return 0;
     int count = 0;

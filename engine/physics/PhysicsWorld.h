@@ -35,7 +35,8 @@ public:
     // Once per frame: sync, then trigger enter / stay / exit.
     void Step();
 
-    // Fills results with colliders overlapping the given one (never itself); returns the count.
+    // Fills results with colliders overlapping the given one (never itself); returns the count,
+    // none while the given one takes no part (disabled, inactive, unregistered).
     // With owners as long as results, each one's owner (Collider2D::owner) beside it, read from
     // the broadphase's own list: the caller reaches what it found without visiting a collider.
     int Overlap(const Collider2D& collider, const ContactFilter2D& filter,

@@ -124,6 +124,20 @@ TEST_P(PhysicsTest, InactiveObjectsAndDisabledCollidersTakeNoPart) {
     EXPECT_EQ(Query(self), 1);
     self.gameObject().SetActive(false);
     EXPECT_EQ(Query(self), 0);
+    // Nor does a query from a collider that takes no part, however it came to: disabled, or
+    // under an inactive parent, and it asks again once it is back.
+    self.gameObject().SetActive(true);
+    EXPECT_EQ(Query(self), 1);
+    self.SetEnabled(false);
+    EXPECT_EQ(Query(self), 0);
+    self.SetEnabled(true);
+    GameObject& holder = scene->CreateObject("holder");
+    CircleCollider2D& held = Circle("held", {0, 0}, 1.0f, &holder.transform());
+    EXPECT_EQ(Query(held), 2);
+    holder.SetActive(false);
+    EXPECT_EQ(Query(held), 0);
+    holder.SetActive(true);
+    EXPECT_EQ(Query(held), 2);
 }
 
 TEST_P(PhysicsTest, TriggerEnterStayExitOverFrames) {
