@@ -151,6 +151,10 @@ public:
         SetWatched(true);
         Remark();
     }
+    // Asks ahead for what a move reads beyond this object, its descendants' marks, for a caller
+    // that will move it soon. A prefetch, never a read (of nothing when it has none).
+    void PrefetchMove() const { __builtin_prefetch(childMarks_.data()); }
+
     void RemoveChangeListener(TransformListener* listener);
 
 private:

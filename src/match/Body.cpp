@@ -116,6 +116,8 @@ void Body::SetAIBody() {
 
 void Body::Update() {
     if (MapManager::Frozen() || isDead_) return;
+    // It moves later in its turn, and a move's first wait is its children's list.
+    transform().PrefetchMove();
 
     if (isAI) {
         if (AIManager) AIManager->AIControl();
