@@ -17,4 +17,8 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
     return world ? world->Overlap(collider, filter, results, owners) : 0;
 }
 
+void Physics2D::PrefetchOverlap(const Collider2D& collider, bool chunks) {
+    if (const PhysicsWorld* world = collider.world()) world->PrefetchOverlap(collider, chunks);
+}
+
 }  // namespace engine

@@ -21,6 +21,9 @@ public:
     // the collider came: the caller asks the collider then.
     static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results, std::span<Component*> owners);
+    // For a caller that will query from this collider soon: asks for the first lines the query
+    // reads, the cells' heads (first) or their first chunks (once the heads are in).
+    static void PrefetchOverlap(const Collider2D& collider, bool chunks);
 };
 
 }  // namespace engine

@@ -284,6 +284,17 @@ int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& fil
     return count;
 }
 
+void PhysicsWorld::PrefetchOverlap(const Collider2D& collider, bool chunks) const {
+    if (broadphase_ != Broadphase::Grid || collider.proxyId_ < 0) return;
+    // Where the circle was at the last sync: its cells, nearly always, at the query.
+    const Circle& k = circles_[static_cast<std::size_t>(collider.proxyId_)];
+    if (chunks) {
+        grid_.PrefetchChunks(k.center, k.radius);
+    } else {
+        grid_.PrefetchHeads(k.center, k.radius);
+    }
+}
+
 void PhysicsWorld::RefreshListeners(Collider2D& c) {
     const auto& components = c.gameObject().components();
     if (components.size() == c.seenComponentCount_) return;

@@ -42,6 +42,10 @@ public:
     int Overlap(const Collider2D& collider, const ContactFilter2D& filter,
                 std::span<Collider2D*> results, std::span<Component*> owners = {});
 
+    // Asks ahead for the grid's lines a query from this collider reads first: the heads of its
+    // cells, or (later, once those are in) their first chunks. Changes nothing.
+    void PrefetchOverlap(const Collider2D& collider, bool chunks) const;
+
     std::size_t colliderCount() const { return colliders_.size(); }
 
     // Called by the colliders.

@@ -69,6 +69,27 @@ public:
         }
     }
 
+    // Asks ahead for what a query of this circle reads first: its cells' heads, or, once those
+    // are in, each cell's first chunk. Prefetches only; a query moments later is the reader.
+    void PrefetchHeads(glm::vec2 center, float radius) const {
+        CellRange r;
+        if (!Touched(center, radius, r) || r.x1 < r.x0) return;
+        for (int y = r.y0; y <= r.y1; ++y) {
+            __builtin_prefetch(&heads_[Index(r.x0, y)]);
+            __builtin_prefetch(&heads_[Index(r.x1, y)]);
+        }
+    }
+    void PrefetchChunks(glm::vec2 center, float radius) const {
+        CellRange r;
+        if (!Touched(center, radius, r)) return;
+        for (int y = r.y0; y <= r.y1; ++y) {
+            for (int x = r.x0; x <= r.x1; ++x) {
+                const std::uint32_t c = heads_[Index(x, y)];
+                if (c != kNone) __builtin_prefetch(&chunks_[c]);
+            }
+        }
+    }
+
     // The cells a circle touches, within the grid's; false when the grid has none yet.
     bool Touched(glm::vec2 center, float radius, CellRange& r) const {
         r = RangeOf(center, radius);

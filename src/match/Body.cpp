@@ -116,8 +116,11 @@ void Body::SetAIBody() {
 
 void Body::Update() {
     if (MapManager::Frozen() || isDead_) return;
-    // It moves later in its turn, and a move's first wait is its children's list.
+    // Later in its turn it moves and searches its circle: a move's first wait is its children's
+    // list, a search's its cells in the grid, asked for now, and their chunks once it has
+    // decided where to go.
     transform().PrefetchMove();
+    if (defendCircleCollider) engine::Physics2D::PrefetchOverlap(*defendCircleCollider, false);
 
     if (isAI) {
         if (AIManager) AIManager->AIControl();
@@ -125,6 +128,7 @@ void Body::Update() {
         TouchMove(replay::Joystick(replay::intent));
         ClampPosition();
     }
+    if (defendCircleCollider) engine::Physics2D::PrefetchOverlap(*defendCircleCollider, true);
 
     isIdleState = true;
     if (FindFollower()) {
