@@ -40,17 +40,16 @@ public:
 
     // The rest of one Item's state, in one record: a flocking Item reads nearly all of it, and
     // the flocking Items of a crowd are spread among the free ones, so two lines of one record
-    // are cheaper than a line of each of ten arrays. The followed Body leads: a Body's search
-    // asks each Item it finds for it alone.
+    // are cheaper than a line of each of ten arrays.
     struct alignas(64) State {
-        engine::Ref<Body> followed;
-        engine::Ref<FlockManager> flock;
         glm::vec3 velocity{0.0f};
-        float protectTime = 1.0f;
         glm::vec3 direction{0.0f};
+        float protectTime = 1.0f;
         Tuning tuning;
         // The Body whose ItemList holds the Item, and at which index; that Body keeps both.
         std::uint32_t listedAt = 0;
+        engine::Ref<Body> followed;
+        engine::Ref<FlockManager> flock;
         engine::Ref<Body> listedIn;
         // Where its step last read its Body's follower slots: an address to fetch ahead of the
         // next step, never read (the list may have moved since).
