@@ -35,13 +35,15 @@ public:
 
     // A hint that the link is read soon: fetches the target's generation and the target's
     // first line ahead (a prefetch of an address, never a read of the target, which may be gone).
-    void Prefetch() const {
+    // Always inlined, as every prefetching helper here: a function that only prefetches looks
+    // free of effects to the optimiser, which then drops the calls to it.
+    [[gnu::always_inline]] void Prefetch() const {
         __builtin_prefetch(alive_);
         __builtin_prefetch(target_);
     }
     // The same for the line or two of one member, where a read goes further into the target.
     template <class M>
-    void Prefetch(M T::*member) const {
+    [[gnu::always_inline]] void Prefetch(M T::*member) const {
         __builtin_prefetch(alive_);
         if (!target_) return;
         const char* at = reinterpret_cast<const char*>(&(target_->*member));

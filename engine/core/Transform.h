@@ -152,8 +152,9 @@ public:
         Remark();
     }
     // Asks ahead for what a move reads beyond this object, its descendants' marks, for a caller
-    // that will move it soon. A prefetch, never a read (of nothing when it has none).
-    void PrefetchMove() const { __builtin_prefetch(childMarks_.data()); }
+    // that will move it soon. A prefetch, never a read (of nothing when it has none); inlined
+    // always, or the optimiser drops a call that does nothing else.
+    [[gnu::always_inline]] void PrefetchMove() const { __builtin_prefetch(childMarks_.data()); }
 
     void RemoveChangeListener(TransformListener* listener);
 

@@ -285,13 +285,19 @@ int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& fil
 }
 
 void PhysicsWorld::PrefetchOverlap(const Collider2D& collider, bool chunks) const {
-    if (broadphase_ != Broadphase::Grid || collider.proxyId_ < 0) return;
-    // Where the circle was at the last sync: its cells, nearly always, at the query.
-    const Circle& k = circles_[static_cast<std::size_t>(collider.proxyId_)];
+    // A world of a few thousand colliders keeps its grid in cache: nothing to ask for ahead.
+    constexpr std::size_t kPrefetchingWorld = 4096;
+    if (broadphase_ != Broadphase::Grid || collider.proxyId_ < 0 ||
+        proxies_.size() < kPrefetchingWorld)
+        return;
+    // Its cells as of the last sync: nearly always the query's. The sync before the query
+    // reads the same proxy.
+    const SpatialGrid::CellRange& cells =
+        proxies_[static_cast<std::size_t>(collider.proxyId_)].cells;
     if (chunks) {
-        grid_.PrefetchChunks(k.center, k.radius);
+        grid_.PrefetchChunks(cells);
     } else {
-        grid_.PrefetchHeads(k.center, k.radius);
+        grid_.PrefetchHeads(cells);
     }
 }
 

@@ -69,19 +69,18 @@ public:
         }
     }
 
-    // Asks ahead for what a query of this circle reads first: its cells' heads, or, once those
-    // are in, each cell's first chunk. Prefetches only; a query moments later is the reader.
-    void PrefetchHeads(glm::vec2 center, float radius) const {
+    // Asks ahead for what a query over these cells (a circle's range, as Insert and Move keep
+    // it) reads first: their heads, or, once those are in, each cell's first chunk. Prefetches
+    // only, and inlined always: the optimiser drops a call to a function that only prefetches.
+    [[gnu::always_inline]] void PrefetchHeads(const CellRange& range) const {
         CellRange r;
-        if (!Touched(center, radius, r) || r.x1 < r.x0) return;
-        for (int y = r.y0; y <= r.y1; ++y) {
+        if (!Within(range, r)) return;
+        for (int y = r.y0; y <= r.y1; ++y)
             __builtin_prefetch(&heads_[Index(r.x0, y)]);
-            __builtin_prefetch(&heads_[Index(r.x1, y)]);
-        }
     }
-    void PrefetchChunks(glm::vec2 center, float radius) const {
+    [[gnu::always_inline]] void PrefetchChunks(const CellRange& range) const {
         CellRange r;
-        if (!Touched(center, radius, r)) return;
+        if (!Within(range, r)) return;
         for (int y = r.y0; y <= r.y1; ++y) {
             for (int x = r.x0; x <= r.x1; ++x) {
                 const std::uint32_t c = heads_[Index(x, y)];
@@ -155,6 +154,14 @@ private:
                static_cast<std::size_t>(x - originX_);
     }
     bool Covers(const CellRange& r) const;
+    // The part of a range within the grid; false when none of it is.
+    bool Within(const CellRange& range, CellRange& r) const {
+        r.x0 = std::max(range.x0, originX_);
+        r.y0 = std::max(range.y0, originY_);
+        r.x1 = std::min(range.x1, originX_ + width_ - 1);
+        r.y1 = std::min(range.y1, originY_ + height_ - 1);
+        return r.x0 <= r.x1 && r.y0 <= r.y1;
+    }
     void Grow(const CellRange& needed);
     void Add(std::uint32_t id, const CellRange& r);
     void Erase(std::uint32_t id, const CellRange& r);

@@ -76,8 +76,34 @@ glm::vec3 To3(const V& v) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline void ItemSteering::PrefetchRecord(std::size_t i) const {
+    if (!WillFlock(i)) return;
+    __builtin_prefetch(&state[i]);
+    __builtin_prefetch(reinterpret_cast<const char*>(&state[i]) + 64);
+}
+
+[[gnu::always_inline]] inline void ItemSteering::PrefetchLinks(std::size_t i) const {
+    if (!WillFlock(i)) return;
+    // The lines the step reads: the flock's centre and weights, the Body's lists and this
+    // Item's place in them (as of its last step: an address, not a read).
+    const State& s = state[i];
+    s.flock.Prefetch(&FlockManager::averagePos);
+    s.followed.Prefetch(&Body::ItemList);
+    if (s.followersSeen) __builtin_prefetch(s.followersSeen);
+}
+
 void ItemSteering::StepRun(std::size_t from, std::size_t to, float dt) {
     to = std::min(to, size());
+    // A run of a few thousand Items keeps its records and what they link to in cache from one
+    // frame to the next: there the prefetches would be instructions only (measured at 1x and
+    // 10x crowds), beyond it they cover the waits.
+    constexpr std::size_t kPrefetchingRun = 4096;
+    if (to < from + kPrefetchingRun) {
+        for (std::size_t i = from; i < to; ++i) {
+            if ((flags[i] & kSteps) == kSteps) Step(i, dt);
+        }
+        return;
+    }
     // No value depends on the prefetches: the records at twice the distance, what their links
     // lead to once the records are in.
     constexpr std::size_t kAhead = 8;
@@ -86,22 +112,6 @@ void ItemSteering::StepRun(std::size_t from, std::size_t to, float dt) {
         if (i + kAhead < to) PrefetchLinks(i + kAhead);
         if ((flags[i] & kSteps) == kSteps) Step(i, dt);
     }
-}
-
-inline void ItemSteering::PrefetchRecord(std::size_t i) const {
-    if (!WillFlock(i)) return;
-    __builtin_prefetch(&state[i]);
-    __builtin_prefetch(reinterpret_cast<const char*>(&state[i]) + 64);
-}
-
-inline void ItemSteering::PrefetchLinks(std::size_t i) const {
-    if (!WillFlock(i)) return;
-    // The lines the step reads: the flock's centre and weights, the Body's lists and this
-    // Item's place in them (as of its last step: an address, not a read).
-    const State& s = state[i];
-    s.flock.Prefetch(&FlockManager::averagePos);
-    s.followed.Prefetch(&Body::ItemList);
-    if (s.followersSeen) __builtin_prefetch(s.followersSeen);
 }
 
 void ItemSteering::Flock(std::size_t i, float dt) {
@@ -132,9 +142,7 @@ bool ItemSteering::Steer(std::size_t i, float dt, const FlockManager* manager,
     if (manager) {
         V push(0.0f);
         // Off the plane after all (a follower near it stands above it): the three components.
-        if (!SeparationSum(i, position, store, push)) return false;
-        if (const Body* body = s.followed.get(); body && s.listedAt < body->followerSlots().size())
-            s.followersSeen = body->followerSlots().data() + s.listedAt;
+        if (!SeparationSum(i, position, store, push, &s.followersSeen)) return false;
         force +=
             Seek(position, v, k.maxSpeed, From3<V>(manager->averagePos)) * manager->weightCohesion;
         force += push * manager->weightSeparation;
@@ -196,7 +204,8 @@ glm::vec3 ItemSteering::Separation(std::size_t i, const glm::vec3& position,
 
 template <class V>
 bool ItemSteering::SeparationSum(std::size_t i, const V& position,
-                                 const engine::TransformStore& store, V& sum) const {
+                                 const engine::TransformStore& store, V& sum,
+                                 const std::uint32_t** seen) const {
     constexpr bool inPlane = std::is_same_v<V, glm::vec2>;
     // In hand: the sweep's calls out (a child's world position) could otherwise make the
     // compiler read it again for every follower.
@@ -241,6 +250,7 @@ bool ItemSteering::SeparationSum(std::size_t i, const V& position,
     // live) and the slot at that index (a live transform's own).
     const std::size_t at = s.listedAt;
     if (s.listedIn.SameLink(s.followed) && at < n && followers[at] == slots[i]) {
+        if (seen) *seen = followers + at;
         for (std::size_t k = 0; k < at && planar; ++k)
             push(followers[k]);
         for (std::size_t k = at + 1; k < n && planar; ++k)

@@ -115,9 +115,10 @@ private:
     bool Steer(std::size_t i, float dt, const FlockManager* manager, const glm::vec3& from,
                bool plain);
     // Separation's sum into `sum`; false when a vec2 sweep finds a close follower off the plane.
+    // Where it found this Item in its Body's slots goes to `seen`, when given.
     template <class V>
-    bool SeparationSum(std::size_t i, const V& self, const engine::TransformStore& store,
-                       V& sum) const;
+    bool SeparationSum(std::size_t i, const V& self, const engine::TransformStore& store, V& sum,
+                       const std::uint32_t** seen = nullptr) const;
     void HoldFormation(std::size_t i);
     void CountProtection(std::size_t i, float dt);
 
