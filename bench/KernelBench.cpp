@@ -12,6 +12,10 @@
 
 namespace {
 
+// Frames a side plays in one turn of BM_FrameRatio: short against the machine's changes of pace,
+// long against the cost of finding the caches as the other side left them.
+constexpr int kRatioBlock = 20;
+
 void BM_KernelFrame(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     std::optional<kernel::World> world;
@@ -85,7 +89,59 @@ void BM_RestOfMatch(benchmark::State& state) {
     state.counters["x_real_time"] = played / 60.0 / seconds;
 }
 
+// BM_MatchFrame over BM_KernelFrame in one run: the same two worlds from the same start, their
+// frames played by turns in blocks, so that both meet the machine in the same state. The
+// machine's speed can move by half within a minute (other tenants, a build beside), and two
+// benchmarks minutes apart then measure the machine as much as the code. Reported: each one's
+// frame and "ratio", the real frame's time over the kernel's. The order within a pair of
+// blocks alternates, each block finding the caches as the other left them.
+void BM_FrameRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int crowd = static_cast<int>(state.range(0));
+    bench::SeededMatch match(crowd);
+    while (MapManager::Frozen() && match.frames() < bench::kWarmupFrames)
+        match.Frame();
+    kernel::World world = match.Copy();
+    for (int f = match.frames(); f < bench::kWarmupFrames; ++f)
+        world.Frame();
+    while (match.frames() < bench::kWarmupFrames)
+        match.Frame();
+    double real = 0.0, bare = 0.0;
+    bool realFirst = true;
+    for (auto _ : state) {
+        auto block = [](auto&& frame) {
+            const auto start = Clock::now();
+            for (int k = 0; k < kRatioBlock; ++k)
+                frame();
+            return std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        auto playReal = [&] { real += block([&] { match.Frame(); }); };
+        auto playKernel = [&] { bare += block([&] { world.Frame(); }); };
+        if (realFirst) {
+            playReal();
+            playKernel();
+        } else {
+            playKernel();
+            playReal();
+        }
+        realFirst = !realFirst;
+    }
+    const double frames = static_cast<double>(state.iterations()) * kRatioBlock;
+    state.counters["real_us"] = real / frames * 1e6;
+    state.counters["kernel_us"] = bare / frames * 1e6;
+    state.counters["ratio"] = real / bare;
+    state.counters["crowd"] = crowd;
+}
+
 }  // namespace
+
+BENCHMARK(BM_FrameRatio)
+    ->ArgName("crowd")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(bench::kMeasuredFrames / kRatioBlock)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_RestOfMatch)
     ->ArgName("kernel")
