@@ -42,6 +42,8 @@ public:
         __builtin_prefetch(target_);
     }
     // The same for the line or two of one member, where a read goes further into the target.
+    // Its address is worked out from the link's pointer, also when the target has gone (a
+    // prefetch neither faults nor reads): this is for the hot loops of unsanitized builds.
     template <class M>
     [[gnu::always_inline]] void Prefetch(M T::*member) const {
         __builtin_prefetch(alive_);
