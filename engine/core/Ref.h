@@ -33,17 +33,12 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     void reset() { *this = Ref(); }
 
-    // A hint that the link is read soon: fetches the target's generation and the target's
-    // first line ahead (a prefetch of an address, never a read of the target, which may be gone).
-    // Always inlined, as every prefetching helper here: a function that only prefetches looks
-    // free of effects to the optimiser, which then drops the calls to it.
-    [[gnu::always_inline]] void Prefetch() const {
-        __builtin_prefetch(alive_);
-        __builtin_prefetch(target_);
-    }
-    // The same for the line or two of one member, where a read goes further into the target.
-    // Its address is worked out from the link's pointer, also when the target has gone (a
-    // prefetch neither faults nor reads): this is for the hot loops of unsanitized builds.
+    // A hint that the link and one member of its target are read soon: fetches the target's
+    // generation and the line or two of that member. Its address is worked out from the link's
+    // pointer, also when the target has gone (a prefetch neither faults nor reads): this is for
+    // the hot loops of unsanitized builds. Always inlined, as every prefetching helper here: a
+    // function that only prefetches looks free of effects to the optimiser, which then drops
+    // the calls to it.
     template <class M>
     [[gnu::always_inline]] void Prefetch(M T::*member) const {
         __builtin_prefetch(alive_);

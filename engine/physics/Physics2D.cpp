@@ -17,8 +17,12 @@ int Physics2D::OverlapCollider(const Collider2D& collider, const ContactFilter2D
     return world ? world->Overlap(collider, filter, results, owners) : 0;
 }
 
-void Physics2D::PrefetchOverlap(const Collider2D& collider, bool chunks) {
-    if (const PhysicsWorld* world = collider.world()) world->PrefetchOverlap(collider, chunks);
+void Physics2D::PrefetchOverlapCells(const Collider2D& collider) {
+    if (const PhysicsWorld* world = collider.world()) world->PrefetchOverlap(collider, false);
+}
+
+void Physics2D::PrefetchOverlapChunks(const Collider2D& collider) {
+    if (const PhysicsWorld* world = collider.world()) world->PrefetchOverlap(collider, true);
 }
 
 }  // namespace engine

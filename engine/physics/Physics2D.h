@@ -22,8 +22,9 @@ public:
     static int OverlapCollider(const Collider2D& collider, const ContactFilter2D& filter,
                                std::span<Collider2D*> results, std::span<Component*> owners);
     // For a caller that will query from this collider soon: asks for the first lines the query
-    // reads, the cells' heads (first) or their first chunks (once the heads are in).
-    static void PrefetchOverlap(const Collider2D& collider, bool chunks);
+    // reads, its cells' heads first, and later, once those are in, the cells' first chunks.
+    static void PrefetchOverlapCells(const Collider2D& collider);
+    static void PrefetchOverlapChunks(const Collider2D& collider);
 };
 
 }  // namespace engine

@@ -91,12 +91,8 @@ public:
 
     // The cells a circle touches, within the grid's; false when the grid has none yet.
     bool Touched(glm::vec2 center, float radius, CellRange& r) const {
-        r = RangeOf(center, radius);
         if (width_ == 0) return false;
-        r.x0 = std::max(r.x0, originX_);
-        r.y0 = std::max(r.y0, originY_);
-        r.x1 = std::min(r.x1, originX_ + width_ - 1);
-        r.y1 = std::min(r.y1, originY_ + height_ - 1);
+        Within(RangeOf(center, radius), r);
         return true;
     }
 
@@ -154,7 +150,7 @@ private:
                static_cast<std::size_t>(x - originX_);
     }
     bool Covers(const CellRange& r) const;
-    // The part of a range within the grid; false when none of it is.
+    // The part of a range within the grid, into r (empty when none of it is: then false).
     bool Within(const CellRange& range, CellRange& r) const {
         r.x0 = std::max(range.x0, originX_);
         r.y0 = std::max(range.y0, originY_);

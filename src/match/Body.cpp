@@ -120,7 +120,7 @@ void Body::Update() {
     // list, a search's its cells in the grid, asked for now, and their chunks once it has
     // decided where to go.
     transform().PrefetchMove();
-    if (defendCircleCollider) engine::Physics2D::PrefetchOverlap(*defendCircleCollider, false);
+    if (defendCircleCollider) engine::Physics2D::PrefetchOverlapCells(*defendCircleCollider);
 
     if (isAI) {
         if (AIManager) AIManager->AIControl();
@@ -128,7 +128,7 @@ void Body::Update() {
         TouchMove(replay::Joystick(replay::intent));
         ClampPosition();
     }
-    if (defendCircleCollider) engine::Physics2D::PrefetchOverlap(*defendCircleCollider, true);
+    if (defendCircleCollider) engine::Physics2D::PrefetchOverlapChunks(*defendCircleCollider);
 
     isIdleState = true;
     if (FindFollower()) {
