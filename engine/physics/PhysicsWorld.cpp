@@ -121,6 +121,8 @@ void PhysicsWorld::Add(Collider2D& c) {
         // Room to free every proxy: a death releases its colliders without allocating.
         if (freeProxies_.capacity() < proxies_.capacity())
             freeProxies_.reserve(proxies_.capacity());
+        // And to move every one in a sync: steady play never allocates there either.
+        if (leaving_.capacity() < proxies_.capacity()) leaving_.reserve(proxies_.capacity());
     } else {
         id = freeProxies_.back();
         freeProxies_.pop_back();
@@ -205,13 +207,50 @@ void PhysicsWorld::Remove(Collider2D& c) {
 
 void PhysicsWorld::SyncProxy(std::uint32_t id) {
     Measure(id);
-    Proxy& p = proxies_[id];
+    if (Leaves(id)) MoveInGrid(id);
+}
+
+bool PhysicsWorld::Leaves(std::uint32_t id) {
     const Circle& k = circles_[id];
     if (broadphase_ == Broadphase::Tree) {
         tree_.MoveProxy(found_[id].collider->treeId_, Box(k.center, k.radius), b2Vec2(0.0f, 0.0f));
-    } else if (!grid_.Keeps(k.center, k.radius, p.cells)) {
-        grid_.Move(id, k.center, k.radius, p.cells);
+        return false;
     }
+    return !grid_.Keeps(k.center, k.radius, proxies_[id].cells);
+}
+
+void PhysicsWorld::MoveInGrid(std::uint32_t id) {
+    const Circle& k = circles_[id];
+    grid_.Move(id, k.center, k.radius, proxies_[id].cells);
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::PrefetchMove(std::uint32_t id, bool chunks) const {
+    // Where it was and where it goes: the cells Move erases it from and adds it to.
+    const SpatialGrid::CellRange& from = proxies_[id].cells;
+    const Circle& k = circles_[id];
+    const SpatialGrid::CellRange to = grid_.RangeOf(k.center, k.radius);
+    if (chunks) {
+        grid_.PrefetchChunks(from);
+        grid_.PrefetchChunks(to);
+    } else {
+        grid_.PrefetchHeads(from);
+        grid_.PrefetchHeads(to);
+    }
+}
+
+void PhysicsWorld::MoveLeaving() {
+    // The moves in the order they were found, which is the order a cell's ids keep; each waits on
+    // its cells' heads and chunks, scattered over the grid, so a long list asks for them ahead.
+    constexpr std::size_t kPrefetchingMoves = 64, kAhead = 4;
+    const std::size_t n = leaving_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (n >= kPrefetchingMoves) {
+            if (i + 2 * kAhead < n) PrefetchMove(leaving_[i + 2 * kAhead], false);
+            if (i + kAhead < n) PrefetchMove(leaving_[i + kAhead], true);
+        }
+        MoveInGrid(leaving_[i]);
+    }
+    leaving_.clear();
 }
 
 bool PhysicsWorld::OnReadAtParent(std::uint32_t slot) const {
@@ -220,7 +259,7 @@ bool PhysicsWorld::OnReadAtParent(std::uint32_t slot) const {
            store_->position(slot) == glm::vec3(0.0f);
 }
 
-inline void PhysicsWorld::PlaceAtOrigin(std::uint32_t index, const glm::vec3& position,
+inline bool PhysicsWorld::PlaceAtOrigin(std::uint32_t index, const glm::vec3& position,
                                         const glm::vec3& scale) {
     Proxy& p = proxies_[index];
     Circle& k = circles_[index];
@@ -232,12 +271,15 @@ inline void PhysicsWorld::PlaceAtOrigin(std::uint32_t index, const glm::vec3& po
         k.center = glm::vec2(1e30f);
         k.radius = 0.0f;
     }
-    if (!grid_.Keeps(k.center, k.radius, p.cells)) grid_.Move(index, k.center, k.radius, p.cells);
+    return !grid_.Keeps(k.center, k.radius, p.cells);
 }
 
 void PhysicsWorld::SyncMoved() {
     if (!store_) return;
     const bool grid = broadphase_ == Broadphase::Grid;
+    // First every moved circle measured, then the grid's moves of those that left their cells:
+    // the measuring streams through the arrays, and the moves, found all at once, can ask for
+    // their cells ahead. The grid sees the same moves in the same order as one at a time.
     // Index loop: measuring reads transforms only, but stay safe if a read marks more.
     for (std::size_t i = 0; i < store_->moved().size(); ++i) {
         const std::uint32_t slot = store_->moved()[i];
@@ -245,23 +287,27 @@ void PhysicsWorld::SyncMoved() {
         for (std::int32_t id = slotProxy_[slot]; id >= 0;) {
             const auto index = static_cast<std::uint32_t>(id);
             Proxy& p = proxies_[index];
+            bool leaves;
             if (grid && p.atOrigin && store_->isRoot(slot)) {
                 // Most moves: a root's circle, as Measure and SyncProxy take it, without the
                 // calls.
-                PlaceAtOrigin(index, store_->position(slot), store_->scale(slot));
+                leaves = PlaceAtOrigin(index, store_->position(slot), store_->scale(slot));
             } else if (grid && p.atOrigin && OnReadAtParent(slot)) {
                 // A part that follows a root on read at its origin (a creature's circle): the
                 // numbers its world values give, from the arrays.
                 const std::uint32_t parent = store_->onReadParent(slot);
-                PlaceAtOrigin(index, store_->position(parent),
-                              store_->scale(parent) * store_->scale(slot));
+                leaves = PlaceAtOrigin(index, store_->position(parent),
+                                       store_->scale(parent) * store_->scale(slot));
             } else {
-                SyncProxy(index);
+                Measure(index);
+                leaves = Leaves(index);
             }
+            if (leaves) leaving_.push_back(index);
             id = p.nextOnSlot;
         }
     }
     store_->ClearMoved();
+    MoveLeaving();
 }
 
 int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& filter,

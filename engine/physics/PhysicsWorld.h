@@ -96,13 +96,19 @@ private:
     b2AABB BoundsOf(const Collider2D& c) const;
     void Measure(std::uint32_t id);
     void SyncProxy(std::uint32_t id);
+    // After Measure: whether the circle left its grid cells (the tree is moved at once).
+    bool Leaves(std::uint32_t id);
+    void MoveInGrid(std::uint32_t id);
+    void PrefetchMove(std::uint32_t id, bool chunks) const;
+    // The grid's moves a sync found, in order.
+    void MoveLeaving();
 
     void SyncMoved();
     // The slot follows a root on read from the root's origin.
     bool OnReadAtParent(std::uint32_t slot) const;
     // A collider at its object's origin: its circle at that point, scaled, as Measure and
-    // SyncProxy take it, moved in the grid if it left its cells.
-    void PlaceAtOrigin(std::uint32_t index, const glm::vec3& position, const glm::vec3& scale);
+    // SyncProxy take it; true when it left its grid cells.
+    bool PlaceAtOrigin(std::uint32_t index, const glm::vec3& position, const glm::vec3& scale);
     void LinkSlot(Collider2D& collider);
     void UnlinkSlot(Collider2D& collider);
     void RefreshListeners(Collider2D& collider);
@@ -116,6 +122,7 @@ private:
     std::vector<Found> found_;     // by proxy id
     std::vector<Circle> circles_;  // by proxy id
     std::vector<std::uint32_t> freeProxies_;
+    std::vector<std::uint32_t> leaving_;  // by a sync: the proxies that left their cells
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> listening_;  // the colliders whose objects hear trigger contacts
     bool listenersStale_ = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../TestEngine.h"
 #include "engine/core/GameObject.h"
@@ -238,6 +240,39 @@ TEST_P(PhysicsTest, BrokenPositionsAreFoundByNobodyAndBreakNothing) {
     EXPECT_EQ(Query(lost), 0);
     lost.transform().SetPosition({0.5f, 0, 0});  // back in the arena: found again
     EXPECT_EQ(Query(self), 1);
+}
+
+// A frame's moves reach the grid in one sync, many at once: a cell lists its circles in the order
+// they came into it, as if each move had been synced on its own.
+TEST_P(PhysicsTest, ManyMovesInOneSyncKeepTheOrderTheyCameIn) {
+    if (GetParam() == PhysicsWorld::Broadphase::Tree) GTEST_SKIP() << "the tree has its own order";
+    constexpr int kCircles = 100;
+    std::vector<CircleCollider2D*> circles;
+    for (int k = 0; k < kCircles; ++k) {
+        const std::string name = std::to_string(k);
+        circles.push_back(
+            &Circle(name.c_str(), {0.5f + 0.025f * static_cast<float>(k), 0.5f}, 0.1f));
+    }
+    CircleCollider2D& probe = Circle("probe", {4, 0.5f}, 5.0f);
+    std::array<Collider2D*, kCircles> found{};
+    ASSERT_EQ(Physics2D::OverlapCollider(probe, ContactFilter2D::NoFilter(), found), kCircles);
+    // In a scrambled order: two of three into the next cell, the others within their own.
+    std::vector<std::string> stayed, came;
+    for (int k = 0; k < kCircles; ++k) {
+        const int i = (k * 37) % kCircles;
+        Transform& t = circles[static_cast<std::size_t>(i)]->transform();
+        const bool leaves = i % 3 != 0;
+        t.SetPosition(t.position() + glm::vec3(leaves ? 4.0f : 0.01f, 0.0f, 0.0f));
+        if (leaves) came.push_back(std::to_string(i));
+    }
+    for (int i = 0; i < kCircles; i += 3)
+        stayed.push_back(std::to_string(i));
+    ASSERT_EQ(Physics2D::OverlapCollider(probe, ContactFilter2D::NoFilter(), found), kCircles);
+    std::vector<std::string> names, expected = stayed;
+    for (Collider2D* c : found)
+        names.push_back(c->gameObject().name);
+    expected.insert(expected.end(), came.begin(), came.end());
+    EXPECT_EQ(names, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Broadphases, PhysicsTest,
