@@ -100,18 +100,74 @@ void ItemSteering::StepRun(std::size_t from, std::size_t to, float dt) {
     constexpr std::size_t kPrefetchingRun = 4096;
     if (to < from + kPrefetchingRun) {
         for (std::size_t i = from; i < to; ++i) {
-            if ((flags[i] & kSteps) == kSteps) Step(i, dt);
+            if ((flags[i] & kSteps) == kSteps) StepInBatches(i, dt);
         }
+    } else {
+        // No value depends on the prefetches: the records at twice the distance, what their
+        // links lead to once the records are in.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = from; i < to; ++i) {
+            if (i + 2 * kAhead < to) PrefetchRecord(i + 2 * kAhead);
+            if (i + kAhead < to) PrefetchLinks(i + kAhead);
+            if ((flags[i] & kSteps) == kSteps) StepInBatches(i, dt);
+        }
+    }
+    FinishBatch(dt);
+}
+
+[[gnu::always_inline]] inline void ItemSteering::StepInBatches(std::size_t i, float dt) {
+    if (Flocks(i)) {
+        if (WaitsOnBatch(i)) FinishBatch(dt);
+        if (Batch(i)) {
+            if (batched_ == kBatch) FinishBatch(dt);
+            return;
+        }
+    } else if (!Has(i, kLinked)) {
+        // A free Item's step is its protection's clock alone: it reads no one, nor is it read.
+        if (Has(i, kProtected)) CountProtection(i, dt);
         return;
     }
-    // No value depends on the prefetches: the records at twice the distance, what their links
-    // lead to once the records are in.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = from; i < to; ++i) {
-        if (i + 2 * kAhead < to) PrefetchRecord(i + 2 * kAhead);
-        if (i + kAhead < to) PrefetchLinks(i + kAhead);
-        if ((flags[i] & kSteps) == kSteps) Step(i, dt);
+    FinishBatch(dt);
+    Step(i, dt);
+}
+
+bool ItemSteering::WaitsOnBatch(std::size_t i) const {
+    // Its sweep reads the followers its Body lists; a batched Item stands in the list of the
+    // Body that holds it.
+    const engine::Ref<Body>& followed = state[i].followed;
+    for (std::size_t k = 0; k < batched_; ++k) {
+        if (state[batch_[k].i].listedIn.SameLink(followed)) return true;
     }
+    return false;
+}
+
+bool ItemSteering::Batch(std::size_t i) {
+    const State& s = state[i];
+    const std::uint32_t slot = slots[i];
+    if (!store_->plainRoot(slot)) return false;
+    const glm::vec3 position = store_->position(slot);
+    const FlockManager* manager = s.flock.get();
+    if (!(IsPlusZero(position.z) && IsPlusZero(s.velocity.z) &&
+          (!manager || IsPlusZero(manager->averagePos.z))))
+        return false;
+    Moving<glm::vec2>& m = batch_[batched_];
+    m = {.i = i, .position = {position.x, position.y}};
+    if (!Pull(m, manager)) return false;
+    ++batched_;
+    return true;
+}
+
+void ItemSteering::FinishBatch(float dt) {
+    // The integrations side by side: each waits on its own roots and divisions, not on the
+    // others', so the processor works them at once.
+    for (std::size_t k = 0; k < batched_; ++k)
+        Integrate(batch_[k], dt);
+    for (std::size_t k = 0; k < batched_; ++k) {
+        Write(batch_[k], true);
+        const std::size_t i = batch_[k].i;
+        if (Has(i, kProtected)) CountProtection(i, dt);
+    }
+    batched_ = 0;
 }
 
 void ItemSteering::Flock(std::size_t i, float dt) {
@@ -133,47 +189,65 @@ void ItemSteering::Flock(std::size_t i, float dt) {
 template <class V>
 bool ItemSteering::Steer(std::size_t i, float dt, const FlockManager* manager,
                          const glm::vec3& from, bool plain) {
-    engine::TransformStore& store = *store_;
-    State& s = state[i];
-    const Tuning& k = s.tuning;
-    V position = From3<V>(from);
-    V v = From3<V>(s.velocity);
-    V force(0.0f);
+    Moving<V> m{.i = i, .position = From3<V>(from), .force = V(0.0f)};
+    if (!Pull(m, manager)) return false;
+    Integrate(m, dt);
+    Write(m, plain);
+    return true;
+}
+
+template <class V>
+bool ItemSteering::Pull(Moving<V>& m, const FlockManager* manager) {
+    State& s = state[m.i];
+    const V v = From3<V>(s.velocity);
     if (manager) {
         V push(0.0f);
         // Off the plane after all (a follower near it stands above it): the three components.
-        if (!SeparationSum(i, position, store, push, &s.followersSeen)) return false;
-        force +=
-            Seek(position, v, k.maxSpeed, From3<V>(manager->averagePos)) * manager->weightCohesion;
-        force += push * manager->weightSeparation;
+        if (!SeparationSum(m.i, m.position, *store_, push, &s.followersSeen)) return false;
+        m.force += Seek(m.position, v, s.tuning.maxSpeed, From3<V>(manager->averagePos)) *
+                   manager->weightCohesion;
+        m.force += push * manager->weightSeparation;
     }
-    force = Agent::ClampLength(force, k.maxForce);
+    return true;
+}
+
+template <class V>
+void ItemSteering::Integrate(Moving<V>& m, float dt) {
+    State& s = state[m.i];
+    const Tuning& k = s.tuning;
+    V v = From3<V>(s.velocity);
+    const V force = Agent::ClampLength(m.force, k.maxForce);
     V acceleration(0.0f);
     acceleration += force / k.mass;
     v += acceleration * dt;
     v = Agent::ClampLength(v, k.maxSpeed);
-    position += v * dt;
-    const V d = Agent::Normalise(v);
+    m.position += v * dt;
+    m.direction = Agent::Normalise(v);
     s.velocity = To3(v);
-    s.direction = To3(d);
+    s.direction = To3(m.direction);
+}
+
+template <class V>
+void ItemSteering::Write(const Moving<V>& m, bool plain) {
+    engine::TransformStore& store = *store_;
     // A zero direction keeps the previous facing.
-    const bool turned = d != V(0.0f);
-    const glm::vec3 at = To3(position);
+    const bool turned = m.direction != V(0.0f);
+    const glm::vec3 at = To3(m.position);
+    const std::uint32_t slot = slots[m.i];
     if (plain) {
         if (turned) {
-            store.MovePlainRoot(slots[i], at, engine::Rot::Up(To3(d)));
+            store.MovePlainRoot(slot, at, engine::Rot::Up(To3(m.direction)));
         } else {
-            store.MovePlainRoot(slots[i], at);
+            store.MovePlainRoot(slot, at);
         }
-        return true;
+        return;
     }
-    engine::Transform& t = *store.owner(slots[i]);
+    engine::Transform& t = *store.owner(slot);
     if (turned) {
-        t.SetPositionAndRot(at, engine::Rot::Up(To3(d)));
+        t.SetPositionAndRot(at, engine::Rot::Up(To3(m.direction)));
     } else {
         t.SetPosition(at);
     }
-    return true;
 }
 
 void ItemSteering::HoldFormation(std::size_t i) {

@@ -114,6 +114,31 @@ private:
     template <class V>
     bool Steer(std::size_t i, float dt, const FlockManager* manager, const glm::vec3& from,
                bool plain);
+    // One Item's step in its three parts: the pull of its flock (what it reads of the others),
+    // the integration (its own values alone) and the write to its transform.
+    template <class V>
+    struct Moving {
+        std::size_t i = 0;
+        V position{0.0f};
+        V force{0.0f};
+        V direction{0.0f};
+    };
+    template <class V>
+    bool Pull(Moving<V>& m, const FlockManager* manager);
+    template <class V>
+    void Integrate(Moving<V>& m, float dt);
+    template <class V>
+    void Write(const Moving<V>& m, bool plain);
+    // The Items' run steps its flocking Items in small batches: each pulled in turn, then all
+    // integrated and written in order. An Item's pull reads its Body's followers; one of those
+    // waiting in the batch would be read where it stood, so the batch is finished first.
+    void StepInBatches(std::size_t i, float dt);
+    bool WaitsOnBatch(std::size_t i) const;
+    // Pulls a flocking Item into the batch when its step can be put off (a plain root in the
+    // plane); false, with nothing changed, otherwise.
+    bool Batch(std::size_t i);
+    // Integrates and writes the batch's steps, in order, and counts their protection.
+    void FinishBatch(float dt);
     // Separation's sum into `sum`; false when a vec2 sweep finds a close follower off the plane.
     // Where it found this Item in its Body's slots goes to `seen`, when given.
     template <class V>
@@ -123,4 +148,9 @@ private:
     void CountProtection(std::size_t i, float dt);
 
     engine::TransformStore* store_ = nullptr;  // the scene's, where every Item's transform lives
+    // Flocking Items pulled and not yet written: their integrations, each a chain of square
+    // roots and divisions, then run side by side.
+    static constexpr std::size_t kBatch = 4;
+    Moving<glm::vec2> batch_[kBatch];
+    std::size_t batched_ = 0;
 };

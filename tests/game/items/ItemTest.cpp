@@ -202,4 +202,37 @@ TEST_F(ItemTest, AFollowerAboveThePlaneIsReckonedInThreeDimensions) {
     EXPECT_EQ(item.transform().position().z, 0.0f);
 }
 
+TEST_F(ItemTest, TheItemsRunStepsEachFromWhereTheOthersOfItsBodyWent) {
+    // The arena's run puts off its flocking Items' writes a few at a time; an Item whose Body
+    // lists one still waiting must see it moved, as when each Item steps on its own.
+    MapManager& map = Play(6, 0);
+    Body& me = StillPlayer();
+    Body& rival = StillRival(map, {-20, 0});
+    Frames(1);
+    Place(me, {0, 0});
+    for (std::size_t i = 0; i < 6; ++i)
+        (i % 2 == 0 ? me : rival).AddItem(map.itemList[i]);
+    auto start = [&] {
+        for (std::size_t i = 0; i < 6; ++i) {
+            Item& item = *map.itemList[i];
+            Place(item, {6 + 0.5f * static_cast<float>(i), 8});  // within each other's push
+            item.SetVelocity({1, -2, 0});
+        }
+    };
+    auto positions = [&] {
+        std::vector<glm::vec3> at;
+        for (Item* item : map.itemList)
+            at.push_back(item->transform().position());
+        return at;
+    };
+    start();
+    map.itemSteering().StepRun(0, map.itemList.size(), engine::Time::deltaTime);
+    const std::vector<glm::vec3> run = positions();
+    start();
+    for (Item* item : map.itemList)
+        item->Update();
+    EXPECT_NE(run[0], glm::vec3(6, 8, 0)) << "it flocked";
+    EXPECT_EQ(run, positions());
+}
+
 }  // namespace
