@@ -69,8 +69,11 @@ void SpatialGrid::ReservePool() {
     const std::size_t entries = live_ * kCellsPerCircle;
     const std::size_t chunks = std::min(heads_.size(), entries) + entries / Chunk::kIds + 1;
     if (chunks <= chunks_.capacity()) return;
-    chunks_.reserve(chunks);
-    freeChunks_.reserve(chunks);
+    // Doubling, as a vector grows: circles come one at a time, and fitting the need exactly would
+    // copy the whole pool for each one.
+    const std::size_t room = std::max(chunks, 2 * chunks_.capacity());
+    chunks_.reserve(room);
+    freeChunks_.reserve(room);
 }
 
 std::uint32_t SpatialGrid::TakeChunk() {

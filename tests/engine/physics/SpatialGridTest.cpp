@@ -94,15 +94,20 @@ TEST(SpatialGridTest, QueriesMatchThePlainModelThroughMovesAndRemovals) {
 
 // The pool is sized when the circles come: however they then crowd or spread over the region, it
 // is never outgrown. They come packed into a corner, so the spread needs the most chunks.
-TEST(SpatialGridTest, MovesInsideTheRegionNeverGrowThePool) {
+TEST(SpatialGridTest, ThePoolGrowsRarelyAndMovesInsideTheRegionNeverGrowIt) {
     SpatialGrid grid;
     constexpr std::uint32_t kCircles = 400;
     std::vector<SpatialGrid::CellRange> ranges(kCircles);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    for (std::uint32_t id = 0; id < kCircles; ++id)
+    int grows = 0;
+    for (std::uint32_t id = 0; id < kCircles; ++id) {
+        const std::size_t before = grid.chunkCapacity();
         grid.Insert(id, {10.0f * unit(random), 10.0f * unit(random)}, 0.5f, ranges[id]);
+        grows += grid.chunkCapacity() != before;
+    }
     const std::size_t capacity = grid.chunkCapacity();
+    EXPECT_LT(grows, 16) << "the pool grows as a vector does, not by a chunk a circle";
     // The region: the corner and a margin; every circle spread over it, then crowded, twice.
     for (int round = 0; round < 4; ++round) {
         for (std::uint32_t id = 0; id < kCircles; ++id) {
