@@ -118,6 +118,7 @@ void PhysicsWorld::Add(Collider2D& c) {
         proxies_.emplace_back();
         found_.emplace_back();
         circles_.emplace_back();
+        listedAt_.emplace_back();
         // Room to free every proxy: a death releases its colliders without allocating.
         if (freeProxies_.capacity() < proxies_.capacity())
             freeProxies_.reserve(proxies_.capacity());
@@ -142,6 +143,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     } else {
         grid_.Insert(id, k.center, k.radius, p.cells);
     }
+    listedAt_[id] = static_cast<std::uint32_t>(colliders_.size());
     colliders_.push_back(&c);
     listenersStale_ = true;
 }
@@ -197,9 +199,17 @@ void PhysicsWorld::Remove(Collider2D& c) {
         found_[id] = Found{};
         circles_[id] = Circle{};
         freeProxies_.push_back(id);
+        // The last collider takes its place: nothing depends on the list's order (contacts are
+        // sorted by their pair's serials), and a scene that goes away removes every collider,
+        // first to last.
+        const std::uint32_t at = listedAt_[id];
+        assert(at < colliders_.size() && colliders_[at] == &c);
+        Collider2D* last = colliders_.back();
+        colliders_[at] = last;
+        listedAt_[static_cast<std::size_t>(last->proxyId_)] = at;
+        colliders_.pop_back();
     }
     c.proxyId_ = -1;
-    std::erase(colliders_, &c);
     std::erase(listening_, &c);
     // A destroyed collider hears no exit and is never touched again.
     std::erase_if(previous_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });

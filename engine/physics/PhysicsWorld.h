@@ -124,7 +124,8 @@ private:
     std::vector<std::uint32_t> freeProxies_;
     std::vector<std::uint32_t> leaving_;  // by a sync: the proxies that left their cells
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> listening_;  // the colliders whose objects hear trigger contacts
+    std::vector<std::uint32_t> listedAt_;  // by proxy id: its collider's index in colliders_
+    std::vector<Collider2D*> listening_;   // the colliders whose objects hear trigger contacts
     bool listenersStale_ = true;
     TransformStore* store_ = nullptr;      // the scene's, known from the first collider
     std::vector<std::int32_t> slotProxy_;  // by transform slot: its first collider's proxy, or -1

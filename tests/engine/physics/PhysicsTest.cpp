@@ -217,6 +217,40 @@ TEST_P(PhysicsTest, DestroyedColliderLeavesTheTreeWithoutAnExit) {
     EXPECT_EQ(Query(listenerCircle), 0);
 }
 
+// A removal hands its place in the world's list to the last collider; every one left, and one
+// that comes after, still hears its contacts.
+TEST_P(PhysicsTest, CollidersRemovedInAnyOrderLeaveTheOthersListening) {
+    Circle("probe", {0, 0}, 5.0f);
+    std::vector<CircleCollider2D*> circles;
+    for (int i = 0; i < 5; ++i) {  // around the probe's centre, apart from each other
+        const float a = 1.2566371f * static_cast<float>(i);
+        circles.push_back(&Circle("listener", {3.0f * std::cos(a), 3.0f * std::sin(a)}, 0.5f));
+    }
+    auto listen = [](CircleCollider2D& c) -> Contacts& {
+        return c.gameObject().AddComponent<Contacts>();
+    };
+    for (CircleCollider2D* c : circles)
+        listen(*c);
+    Destroy(circles[1]->gameObject());  // the last takes its place
+    Frames(1);
+    CircleCollider2D& late = Circle("late", {0, 0}, 0.5f);
+    Contacts& lateContacts = listen(late);
+    Frames(1);
+    Destroy(circles[4]->gameObject());  // the one that moved
+    Destroy(circles[0]->gameObject());
+    Frames(1);
+    listen(Circle("far", {50, 50}, 0.5f));  // a new listener: the world looks again for all
+    Frames(1);
+    EXPECT_EQ(scene->physics().colliderCount(), 5u);
+    EXPECT_EQ(lateContacts.events,
+              (std::vector<std::string>{"enter probe", "stay probe", "stay probe"}));
+    for (int i : {2, 3}) {
+        const auto& events =
+            circles[static_cast<std::size_t>(i)]->gameObject().GetComponent<Contacts>()->events;
+        EXPECT_EQ(events.back(), "stay probe") << i;
+    }
+}
+
 TEST_P(PhysicsTest, TwoCollidersOnOneObjectBothFollowIt) {
     CircleCollider2D& first = Circle("pair", {0, 0}, 0.5f);
     auto& second = first.gameObject().AddComponent<CircleCollider2D>();
