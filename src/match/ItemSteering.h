@@ -135,7 +135,7 @@ private:
     void StepInBatches(std::size_t i, float dt);
     bool WaitsOnBatch(std::size_t i) const;
     // Pulls a flocking Item into the batch when its step can be put off (a plain root in the
-    // plane); false, with nothing changed, otherwise.
+    // plane); false otherwise, with nothing of its step written.
     bool Batch(std::size_t i);
     // Integrates and writes the batch's steps, in order, and counts their protection.
     void FinishBatch(float dt);
