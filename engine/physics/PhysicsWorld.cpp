@@ -251,10 +251,11 @@ void PhysicsWorld::MoveInGrid(std::uint32_t id) {
 void PhysicsWorld::MoveLeaving() {
     // The moves in the order they were found, which is the order a cell's ids keep; each waits on
     // its cells' heads and chunks, scattered over the grid, so a long list asks for them ahead.
-    constexpr std::size_t kPrefetchingMoves = 64, kAhead = 4;
+    constexpr std::size_t kAhead = 4;
     const std::size_t n = leaving_.size();
+    const bool ahead = PrefetchesPay();
     for (std::size_t i = 0; i < n; ++i) {
-        if (n >= kPrefetchingMoves) {
+        if (ahead) {
             if (i + 2 * kAhead < n) PrefetchMove(leaving_[i + 2 * kAhead], false);
             if (i + kAhead < n) PrefetchMove(leaving_[i + kAhead], true);
         }
@@ -341,11 +342,7 @@ int PhysicsWorld::Overlap(const Collider2D& collider, const ContactFilter2D& fil
 }
 
 void PhysicsWorld::PrefetchOverlap(const Collider2D& collider, bool chunks) const {
-    // A world of a few thousand colliders keeps its grid in cache: nothing to ask for ahead.
-    constexpr std::size_t kPrefetchingWorld = 4096;
-    if (broadphase_ != Broadphase::Grid || collider.proxyId_ < 0 ||
-        proxies_.size() < kPrefetchingWorld)
-        return;
+    if (collider.proxyId_ < 0 || !PrefetchesPay()) return;
     // Its cells as of the last sync: nearly always the query's. The sync before the query
     // reads the same proxy.
     const SpatialGrid::CellRange& cells =

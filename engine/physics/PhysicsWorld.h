@@ -102,6 +102,12 @@ private:
     void PrefetchMove(std::uint32_t id, bool chunks) const;
     // The grid's moves a sync found, in order.
     void MoveLeaving();
+    // A grid world of a few thousand colliders stays in cache: asking ahead would be
+    // instructions only.
+    bool PrefetchesPay() const {
+        constexpr std::size_t kPrefetchingWorld = 4096;
+        return broadphase_ == Broadphase::Grid && proxies_.size() >= kPrefetchingWorld;
+    }
 
     void SyncMoved();
     // The slot follows a root on read from the root's origin.

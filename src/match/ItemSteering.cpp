@@ -67,6 +67,13 @@ glm::vec3 To3(const V& v) {
     }
 }
 
+// An Item whose step stays in the plane, as far as its own values tell: the sweep may still find
+// a close follower above it.
+bool InPlane(const ItemSteering::State& s, const glm::vec3& position, const FlockManager* manager) {
+    return IsPlusZero(position.z) && IsPlusZero(s.velocity.z) &&
+           (!manager || IsPlusZero(manager->averagePos.z));
+}
+
 // A follower that is another object's child: rare, and kept off the sweep's hot path, so that
 // the sweep's values stay in registers.
 [[gnu::cold, gnu::noinline]] glm::vec3 ChildPosition(const engine::TransformStore& store,
@@ -147,9 +154,7 @@ bool ItemSteering::Batch(std::size_t i) {
     if (!store_->plainRoot(slot)) return false;
     const glm::vec3 position = store_->position(slot);
     const FlockManager* manager = s.flock.get();
-    if (!(IsPlusZero(position.z) && IsPlusZero(s.velocity.z) &&
-          (!manager || IsPlusZero(manager->averagePos.z))))
-        return false;
+    if (!InPlane(s, position, manager)) return false;
     Moving<glm::vec2>& m = batch_[batched_];
     m = {.i = i, .position = {position.x, position.y}};
     if (!Pull(m, manager)) return false;
@@ -179,10 +184,7 @@ void ItemSteering::Flock(std::size_t i, float dt) {
     const bool plain = store_->plainRoot(slot);
     const glm::vec3 position = plain ? store_->position(slot) : store_->owner(slot)->position();
     // Every Item of a match lies in the plane: there the step is worked in two components.
-    if (IsPlusZero(position.z) && IsPlusZero(s.velocity.z) &&
-        (!manager || IsPlusZero(manager->averagePos.z)) &&
-        Steer<glm::vec2>(i, dt, manager, position, plain))
-        return;
+    if (InPlane(s, position, manager) && Steer<glm::vec2>(i, dt, manager, position, plain)) return;
     Steer<glm::vec3>(i, dt, manager, position, plain);
 }
 
