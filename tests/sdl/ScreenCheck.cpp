@@ -135,6 +135,18 @@ bool Within(const engine::Transform& node, const engine::Transform& root) {
     return false;
 }
 
+// A layer that covers one of the text's own panels exactly (a button's recharge shade over its
+// face) is part of that panel's face, under its texts on purpose.
+bool FaceOfPanel(const engine::Graphic& image, const engine::Rect& rect,
+                 const engine::Transform& text) {
+    const engine::Transform* parent = image.transform().parent();
+    if (!parent || !Within(text, *parent)) return false;
+    const auto* panel = parent->gameObject().GetComponent<engine::RectTransform>();
+    if (!panel) return false;
+    const engine::Rect face = panel->worldRect();
+    return rect.min == face.min && rect.size == face.size;
+}
+
 // What is drawn before the last full-screen layer (a backdrop, a dim overlay) is hidden by it.
 std::size_t FirstShown(const std::vector<const engine::Graphic*>& order, glm::ivec2 size) {
     const engine::Rect screen{{0, 0}, glm::vec2(size)};
@@ -233,6 +245,7 @@ std::vector<std::string> ScreenCheck::Faults() const {
             const engine::Rect r =
                 image->gameObject().GetComponent<engine::RectTransform>()->worldRect();
             if (!Overlap(r, visible[i]->rect)) continue;
+            if (FaceOfPanel(*image, r, visible[i]->text->transform())) continue;
             faults.push_back((k < at ? "text runs over " : "text covered by ") +
                              PathOf(image->gameObject()) + ": " + Describe(*visible[i]->text));
         }
