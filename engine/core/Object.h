@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/ObjectPool.h"
@@ -67,6 +68,13 @@ public:
     // size of the most derived class, as the destructor is virtual.
     static void* operator new(std::size_t bytes) { return ObjectPool::Allocate(bytes); }
     static void operator delete(void* block, std::size_t bytes) { ObjectPool::Free(block, bytes); }
+    // A class that asks for a wider alignment (a record on a cache line of its own) gets it.
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) {
+        return ObjectPool::Allocate(bytes, static_cast<std::size_t>(alignment));
+    }
+    static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) {
+        ObjectPool::Free(block, bytes, static_cast<std::size_t>(alignment));
+    }
 
 private:
     Handle handle_;

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "../TestEngine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ObjectPool.h"
 
 using engine::ObjectPool;
@@ -38,6 +40,41 @@ TEST(ObjectPoolTest, BlocksAreDistinctKeptAndReused) {
             ObjectPool::Free(again, bytes);
         }
     }
+}
+
+// A block asked for with an alignment keeps it, from the pool as from the general heap, and goes
+// back to the class it came from.
+TEST(ObjectPoolTest, BlocksKeepTheAlignmentAskedFor) {
+    for (std::size_t alignment : {std::size_t{32}, std::size_t{64}, std::size_t{128}}) {
+        for (std::size_t bytes : {std::size_t{1}, std::size_t{40}, std::size_t{448},
+                                  ObjectPool::kLargest, ObjectPool::kLargest + 1}) {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 300; ++i) {
+                void* b = ObjectPool::Allocate(bytes, alignment);
+                std::memset(b, i & 0xff, bytes);
+                ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % alignment, 0u)
+                    << bytes << " bytes on " << alignment;
+                blocks.push_back(b);
+            }
+            for (void* b : blocks)
+                ObjectPool::Free(b, bytes, alignment);
+        }
+    }
+}
+
+// A component whose class asks for a line of its own gets one, as every new of it must.
+struct alignas(64) Lined final : engine::Component {
+    float values[3] = {};
+};
+
+TEST(ObjectPoolTest, AnOverAlignedComponentSitsOnItsAlignment) {
+    enginetest::EngineFixture engine;
+    engine.Load([](engine::Scene& s) {
+        for (int i = 0; i < 64; ++i) {
+            const Lined& c = s.CreateObject("lined").AddComponent<Lined>();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&c) % alignof(Lined), 0u) << i;
+        }
+    });
 }
 
 }  // namespace
