@@ -2,6 +2,7 @@
 
 #include "../GameFixture.h"
 #include "engine/core/Random.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
@@ -134,16 +135,17 @@ TEST_F(MatchLook, NothingCosmeticIsBuiltWhenNothingIsDrawn) {
         engine::Drawing::SetOn(drawn);
         MapManager& map = Play(3, 2);
         Body& me = StillPlayer();
-        Body& rival = *map.gameBodyList[1];
+        // By a Ref: the rival is destroyed by the end of the frames.
+        const engine::Ref<Body> rival = map.gameBodyList[1];
         Place(me, {0, 0});
-        Place(rival, {20, 0});
+        Place(*rival, {20, 0});
         Place(*map.itemList[0], {0.3f, 0});
         me.SpeedBody();
         me.ChangeHealth(-5.0f);
-        rival.ChangeHealth(-1000.0f);
+        rival->ChangeHealth(-1000.0f);
         Frames(30);
         ASSERT_EQ(map.itemList[0]->followedBody(), &me);  // the rules ran all the same
-        ASSERT_TRUE(rival.isDead());
+        ASSERT_TRUE(!rival || rival->isDead());
 
         EXPECT_EQ(MatchEffects::instance != nullptr, drawn);
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->Find("MatchEffects") != nullptr, drawn);
