@@ -581,6 +581,16 @@ void ExpectVerdict(const FaultCase& c, const std::vector<std::string>& faults) {
 }
 
 TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
+    // A skill button with its recharge shade, the shade as wide as asked, under its label.
+    const auto shadedSkill = [](float shadeWidth) {
+        return [shadeWidth](engine::Scene& s, GameObject& c) {
+            GameObject& button = Box(s, c, "Skill", {84, 84}, {0, -150});
+            Panel(button, {0.4f, 0.85f, 0.7f, 1});
+            button.AddComponent<engine::Button>();
+            Panel(Box(s, button, "Recharge", {shadeWidth, 84}, {0, 0}), {0, 0, 0, 0.55f});
+            Label(Box(s, button, "Label", {84, 24}, {0, -30}), "Grow", 18, kWhite);
+        };
+    };
     const FaultCase cases[] = {
         {"the kill hint: white on a white box", "hard to read",
          [](engine::Scene& s, GameObject& c) {
@@ -603,21 +613,9 @@ TEST_F(ScreenCheckFaults, ReportsEachFaultAndPassesItsRepair) {
              Label(Box(s, button, "Label", {256, 96}, {0, 0}), "休闲模式", 32, kInk);
          }},
         {"a skill button's recharge shade over its whole face, under its label", "",
-         [](engine::Scene& s, GameObject& c) {
-             GameObject& button = Box(s, c, "Skill", {84, 84}, {0, -150});
-             Panel(button, {0.4f, 0.85f, 0.7f, 1});
-             button.AddComponent<engine::Button>();
-             Panel(Box(s, button, "Recharge", {84, 84}, {0, 0}), {0, 0, 0, 0.55f});
-             Label(Box(s, button, "Label", {84, 24}, {0, -30}), "Grow", 18, kWhite);
-         }},
+         shadedSkill(84.0f)},
         {"a shade a little wider than its button, under the label", "text runs over",
-         [](engine::Scene& s, GameObject& c) {
-             GameObject& button = Box(s, c, "Skill", {84, 84}, {0, -150});
-             Panel(button, {0.4f, 0.85f, 0.7f, 1});
-             button.AddComponent<engine::Button>();
-             Panel(Box(s, button, "Recharge", {90, 84}, {0, 0}), {0, 0, 0, 0.55f});
-             Label(Box(s, button, "Label", {84, 24}, {0, -30}), "Grow", 18, kWhite);
-         }},
+         shadedSkill(90.0f)},
         {"a long name wrapped and clipped by its field", "leaves its box",
          [](engine::Scene& s, GameObject& c) {
              GameObject& field = Box(s, c, "NameInput", {320, 56}, {0, 0});
