@@ -143,8 +143,7 @@ bool FaceOfPanel(const engine::Graphic& image, const engine::Rect& rect,
     if (!parent || !Within(text, *parent)) return false;
     const auto* panel = parent->gameObject().GetComponent<engine::RectTransform>();
     if (!panel) return false;
-    const engine::Rect face = panel->worldRect();
-    return rect.min == face.min && rect.size == face.size;
+    return rect == panel->worldRect();
 }
 
 // What is drawn before the last full-screen layer (a backdrop, a dim overlay) is hidden by it.

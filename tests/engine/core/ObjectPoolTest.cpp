@@ -56,8 +56,15 @@ TEST(ObjectPoolTest, BlocksKeepTheAlignmentAskedFor) {
                     << bytes << " bytes on " << alignment;
                 blocks.push_back(b);
             }
+            const std::set<void*> freed(blocks.begin(), blocks.end());
             for (void* b : blocks)
                 ObjectPool::Free(b, bytes, alignment);
+            if (ObjectPool::pooled() && alignment <= ObjectPool::kChunkAlignment &&
+                bytes <= ObjectPool::kLargest) {
+                void* again = ObjectPool::Allocate(bytes, alignment);
+                EXPECT_EQ(freed.count(again), 1u) << bytes << " bytes on " << alignment;
+                ObjectPool::Free(again, bytes, alignment);
+            }
         }
     }
 }
